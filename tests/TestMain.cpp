@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "toolkit/Random.h"
+
+int main(int argc, char** argv)
+{
+    // Discovery and runs happen without a display; GUI tests use Qt's offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    RandSeed = 12345;
+    return RUN_ALL_TESTS();
+}

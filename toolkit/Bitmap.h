@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+class QPainter;
+
+// The raster operations the game combines bitmaps with (D destination, S source).
+enum class Rop : unsigned char {
+    SrcCopy,    // D := S
+    NotSrcCopy, // D := NOT S
+    SrcAnd,     // D := D AND S
+    SrcPaint,   // D := D OR S
+    SrcInvert,  // D := D XOR S
+};
+inline constexpr Rop SRCCOPY = Rop::SrcCopy;
+inline constexpr Rop NOTSRCCOPY = Rop::NotSrcCopy;
+inline constexpr Rop SRCAND = Rop::SrcAnd;
+inline constexpr Rop SRCPAINT = Rop::SrcPaint;
+inline constexpr Rop SRCINVERT = Rop::SrcInvert;
+
+// A bitmap is monochrome (one byte per pixel: 0x00 black, 0xFF white) or colour (RGB32).
+// It holds no device resources: its pixels live in a QImage that may be released and
+// made again while the object itself belongs to one owner for its whole life.
+class TBitmap {
+public:
+    TBitmap() = default;
+    static TBitmap Mono(int width, int height, bool white = true);
+    static TBitmap Colour(int width, int height, QRgb fill = qRgb(0, 0, 0));
+    static TBitmap FromImage(const QImage& image); // colour copy of any image
+
+    bool Monochrome() const { return mono_; }
+    // Changing the kind drops the pixels.
+    void SetMonochrome(bool mono);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    bool Empty() const { return image_.isNull(); }
+
+    // A new image of the given size, filled with `fill` (monochrome: white unless fill is black).
+    void SetSize(int width, int height, QRgb fill = qRgb(255, 255, 255));
+    // Releases the pixels; the bitmap stays the same kind, 0 x 0.
+    void FreeImage() { image_ = QImage(); }
+
+    void FillRect(const QRect& rect, QRgb colour);
+    QRgb Pixel(int x, int y) const;        // monochrome gives black or white
+    void SetPixel(int x, int y, QRgb colour);
+
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+    // The pixels as a colour image (monochrome white as white).
+    QImage ToImage() const;
+
+    friend bool operator==(const TBitmap& a, const TBitmap& b)
+    {
+        return a.mono_ == b.mono_ && a.image_ == b.image_;
+    }
+
+private:
+    bool mono_ = false;
+    QImage image_;
+};
+
+// Combines the whole of `src` (or `srcRect` of it) into `dst` with its top-left corner at
+// (x, y), clipped at every edge of both bitmaps. Monochrome white counts as all bits set and
+// black as all clear when mixed with colour; a colour source drawn onto a monochrome bitmap
+// gives white where the source equals `monoBackground` and black elsewhere.
+void Draw(TBitmap& dst, int x, int y, const TBitmap& src, Rop rop,
+          QRgb monoBackground = qRgb(255, 255, 255));
+void Draw(TBitmap& dst, int x, int y, const TBitmap& src, const QRect& srcRect, Rop rop,
+          QRgb monoBackground = qRgb(255, 255, 255));
+
+// Combines `src` onto a raster paint surface (a panel's backing store, an image) at (x, y).
+void Draw(QPainter& painter, int x, int y, const TBitmap& src, Rop rop);
+
+// Turns a square bitmap in place by quarter turns, positive clockwise, -3 .. 3.
+// Any other count ends with the silent abort and leaves the bitmap unchanged.
+void RotateBitmap(TBitmap& bitmap, int quarters);
