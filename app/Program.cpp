@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
+#include "engine/PuzzleList.h"
 #include "toolkit/Errors.h"
-#include "toolkit/Random.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,7 +26,7 @@ protected:
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Randomize();
+    PieceUnitStartup();
     QApplication::setApplicationDisplayName(QStringLiteral(" Qarvelo"));
 
     ShellWindow window;
@@ -37,5 +37,7 @@ int RunProgram(int argc, char** argv)
     // Without a window manager a full-screen request alone leaves a tiny window.
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showFullScreen();
-    return app.exec();
+    const int result = app.exec();
+    PieceUnitShutdown();
+    return result;
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "engine/PuzzleList.h"
 #include "toolkit/Random.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    PieceUnitStartup();
     RandSeed = 12345;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    PieceUnitShutdown();
+    return result;
 }

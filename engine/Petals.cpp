@@ -1,0 +1,68 @@
+#include "engine/Petals.h"
+
+#include "engine/PuzzleList.h"
+#include "res/PetalMasks.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Random.h"
+
+const std::array<QString, 3> LevelResNames = {
+    QStringLiteral("HIGH"),
+    QStringLiteral("NORMAL"),
+    QStringLiteral("LOW"),
+};
+
+TPetals* Petals = nullptr;
+
+TPetals::TPetals()
+{
+    FLevel = 0;
+    SetLevel(2);
+}
+
+void TPetals::SetLevel(std::uint8_t level)
+{
+    if (level == FLevel)
+        return;
+    if (level >= LevelResNames.size())
+        throw Exception(QStringLiteral("Недопустимый уровень сложности: %1").arg(level));
+    if (PuzzleList)
+        PuzzleList->Clear();
+    FLevel = level;
+    sides_.clear();
+    for (int k = 1;; ++k) {
+        TBitmap mask;
+        if (!FindPetalMask(LevelResNames[FLevel] + QString::number(k), mask))
+            break;
+        TBitmap working = TBitmap::Mono(mask.Width(), mask.Height());
+        Draw(working, 0, 0, mask, SRCCOPY);
+        for (int i = 1; i <= 4; ++i) {
+            int w = working.Width();
+            int h = working.Height();
+            if (i % 2 == 1)
+                w *= 3;
+            else
+                h *= 3;
+            TBitmap side = TBitmap::Mono(w, h, true);
+            Draw(side, w / 2 - working.Width() / 2, h / 2 - working.Height() / 2, working, SRCCOPY);
+            sides_.push_back(std::move(side));
+            if (i != 4)
+                RotateBitmap(working, 1);
+        }
+    }
+}
+
+const TBitmap* TPetals::Shape(int id, int side) const
+{
+    if (id == 0)
+        return nullptr;
+    const long index = 4L * (std::labs(static_cast<long>(id)) - 1) + side;
+    if (side < 0 || side > 3 || index >= static_cast<long>(sides_.size()))
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return &sides_[static_cast<std::size_t>(index)];
+}
+
+int TPetals::RandomPetal() const
+{
+    const int magnitude = (FSelected >= 1 && FSelected <= ShapeCount()) ? FSelected : Random(ShapeCount()) + 1;
+    return Random(2) == 0 ? -magnitude : magnitude;
+}

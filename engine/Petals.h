@@ -1,0 +1,38 @@
+#pragma once
+
+#include "toolkit/Bitmap.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Resource-name prefixes of the petal masks, indexed by level (0 HIGH, 1 NORMAL, 2 LOW).
+extern const std::array<QString, 3> LevelResNames;
+
+// The petal shapes of the current level: for every shape four monochrome side bitmaps, one per
+// side of a piece (0 top, 1 right, 2 bottom, 3 left), made from one small mask. The whole geometry
+// of a puzzle is measured by this set.
+class TPetals {
+public:
+    TPetals();
+
+    // Makes the set hold the shapes of a level (0..2). The same level changes nothing; another
+    // one empties the puzzle first, as pieces carry the sizes and ids of the old set.
+    void SetLevel(std::uint8_t level);
+
+    int ShapeCount() const { return static_cast<int>(sides_.size() / 4); }
+    // The side bitmap of shape |id| for a side; nullptr for id 0 (a straight edge).
+    const TBitmap* Shape(int id, int side) const;
+    // A signed petal id for one edge, never 0: the selected shape or a random one, random sign.
+    int RandomPetal() const;
+
+    std::uint8_t FLevel = 0;
+    int FSelected = 0;
+
+private:
+    std::vector<TBitmap> sides_;
+};
+
+extern TPetals* Petals;

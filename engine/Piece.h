@@ -1,0 +1,86 @@
+#pragma once
+
+#include "toolkit/Bitmap.h"
+#include "toolkit/Control.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <array>
+#include <cstdint>
+
+// Copy modes for tabs and sockets; the outline takes them without exchange (m = 0):
+// tabs add their petal, sockets cut theirs.
+inline constexpr std::array<Rop, 2> PetalCopyModes = {SRCCOPY, NOTSRCCOPY};
+
+// One puzzle piece: a windowless control on the board or in the box, CellSize + 2 * PetalSize
+// square. Its core (the cell it stands for) lies at (PetalSize, PetalSize); tabs stick out into
+// the margin, sockets are cut into the core. Created and released by the puzzle list.
+class TPiece : public TGraphicControl {
+    Q_OBJECT
+public:
+    explicit TPiece(QObject* owner = nullptr);
+    ~TPiece() override;
+
+    // Home cell along an axis: FRow for 0, FCol for any other.
+    int GridIndex(int axis) const { return axis == 0 ? FRow : FCol; }
+    // The petal id on a side (0 top, 1 right, 2 bottom, 3 left); 0 for any other side.
+    int SidePetal(std::uint8_t side) const;
+    void Turn(bool clockwise);
+    // Turns the piece to an orientation (0..3), moving its petal ids with it.
+    void SetOrientation(std::uint8_t orientation);
+
+    void BuildMask();
+    void FreeMasks();
+    void BuildImage();
+    void FreeImage();
+    void Paint(QPainter& canvas) override;
+
+    // Placement.
+    QPoint AdjustPosition(QPoint p);
+    void MoveTo(QPoint p);
+    void MoveBy(QPoint d);
+    QPoint RandomPosition() const;
+    bool IsInPlace() const;
+    void SetParent(TWinControl* parent) override;
+    void PieceDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    void PieceDragDrop(TObject* sender, TObject* source, int x, int y);
+
+    // Mouse input.
+    bool InCore(QPoint p) const;
+    TPiece* PieceBelow(QPoint screen) const;
+    void DrawDragFrame(QPoint p);
+    void WndProc(TMouseMessage& message) override;
+
+    bool FDragging = false;
+    bool FSkipMouseDown = false;
+    QPoint FGrabPoint;
+    TBitmap FImage;       // the picture inside the outline, turned; black outside
+    TBitmap FMask;        // black inside the outline; holds pixels only during a build or paint
+    TBitmap FMaskInverse; // white inside the outline; likewise
+    const TBitmap* FPicture = nullptr;
+    int FRow = 0;
+    int FCol = 0;
+    int FPetalLeft = 0;
+    int FPetalTop = 0;
+    int FPetalRight = 0;
+    int FPetalBottom = 0;
+    std::uint8_t FOrientation = 0;
+    TWinControl* FBoard = nullptr;
+    TWinControl* FBox = nullptr;
+    QPoint FFramePos;
+
+protected:
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
+    void WMLButtonDblClk(TMouseMessage& message) override;
+    void WMRButtonDblClk(TMouseMessage& message) override;
+
+private:
+    // What a paint puts on the screen, made with the image: the picture inside the outline, the
+    // raised edge lines around it, transparent elsewhere.
+    void MakeSprite();
+    QImage sprite_;
+};

@@ -1,0 +1,244 @@
+#include "engine/PuzzleList.h"
+
+#include "engine/Petals.h"
+#include "engine/Piece.h"
+#include "res/Cursors.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Random.h"
+
+#include <cmath>
+
+TPuzzleList* PuzzleList = nullptr;
+
+namespace {
+
+// Clears a flag however the operation that set it ends.
+struct BusyScope {
+    bool& busy;
+    ~BusyScope() { busy = false; }
+};
+
+} // namespace
+
+TPuzzleList::TPuzzleList()
+{
+    RegisterCursor(crHandPiece, PieceCursor(QStringLiteral("HANDPIECE")));
+    RegisterCursor(crDragPiece, PieceCursor(QStringLiteral("DRAGPIECE")));
+    RegisterCursor(crNoDrop, PieceCursor(QStringLiteral("NODRAGPIECE")));
+}
+
+TPuzzleList::~TPuzzleList()
+{
+    // Pieces still held at shut-down go with the list; their panels may be gone already.
+    for (TPiece* piece : items_)
+        delete piece;
+}
+
+void TPuzzleList::SetBoard(TWinControl* panel)
+{
+    if (panel == FBoard)
+        return;
+    FBoard = panel;
+    for (TPiece* piece : items_)
+        piece->FBoard = panel;
+    if (!panel)
+        return;
+    panel->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PanelDragDrop(s, src, x, y); };
+    panel->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
+        PanelDragOver(s, src, x, y, st, accept);
+    };
+}
+
+void TPuzzleList::SetBox(TWinControl* panel)
+{
+    if (panel == FBox)
+        return;
+    FBox = panel;
+    for (TPiece* piece : items_)
+        piece->FBox = panel;
+    if (!panel)
+        return;
+    panel->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PanelDragDrop(s, src, x, y); };
+    panel->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
+        PanelDragOver(s, src, x, y, st, accept);
+    };
+}
+
+void TPuzzleList::Cut(const TBitmap* picture)
+{
+    FPicture = picture;
+    Build();
+}
+
+int TPuzzleList::CellSize() const
+{
+    if (Petals->ShapeCount() == 0)
+        throw Exception(QStringLiteral("List index out of bounds (0)"));
+    return Petals->Shape(1, 0)->Width();
+}
+
+int TPuzzleList::PetalSize() const
+{
+    if (Petals->ShapeCount() == 0)
+        throw Exception(QStringLiteral("List index out of bounds (0)"));
+    return Petals->Shape(1, 0)->Height();
+}
+
+void TPuzzleList::CreatePieces()
+{
+    const int cs = CellSize();
+    const int side = cs + 2 * PetalSize();
+    const long long cols = FPicture ? FPicture->Width() / cs : 0;
+    const long long rows = FPicture ? FPicture->Height() / cs : 0;
+    if (cols * rows * side * side > MaxPuzzlePixels)
+        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
+                            .arg(cols)
+                            .arg(rows));
+    if (!items_.empty())
+        Clear();
+    if (FBox)
+        FBox->Update();
+    FColCount = static_cast<int>(cols);
+    FRowCount = static_cast<int>(rows);
+    items_.reserve(static_cast<std::size_t>(cols * rows));
+    for (int row = 0; row < FRowCount; ++row) {
+        for (int col = 0; col < FColCount; ++col) {
+            auto* piece = new TPiece();
+            piece->FRow = row;
+            piece->FCol = col;
+            piece->FPicture = FPicture;
+            piece->FBoard = FBoard;
+            piece->FBox = FBox;
+            items_.push_back(piece);
+            piece->SetParent(FBoard);
+            piece->SetBounds(col * cs - PetalSize() + FOrigin.x(), row * cs - PetalSize() + FOrigin.y(),
+                             side, side);
+        }
+    }
+}
+
+void TPuzzleList::Build()
+{
+    if (!FPicture)
+        return;
+    FBusy = true;
+    BusyScope busy {FBusy};
+    THourGlass hourglass;
+    CreatePieces();
+    for (int row = 0; row < FRowCount; ++row) {
+        for (int col = 0; col < FColCount; ++col) {
+            TPiece* p = PieceAt(row, col);
+            if (col < FColCount - 1) {
+                p->FPetalRight = Petals->RandomPetal();
+                PieceAt(row, col + 1)->FPetalLeft = -p->FPetalRight;
+            }
+            if (row < FRowCount - 1) {
+                p->FPetalBottom = Petals->RandomPetal();
+                PieceAt(row + 1, col)->FPetalTop = -p->FPetalBottom;
+            }
+            p->BuildMask();
+            p->BuildImage();
+            p->FreeMasks();
+        }
+    }
+}
+
+void TPuzzleList::Clear()
+{
+    for (TPiece* piece : items_) {
+        piece->SetMouseCapture(false);
+        piece->TGraphicControl::SetParent(nullptr);
+        piece->deleteLater();
+    }
+    items_.clear();
+    FRowCount = 0;
+    FColCount = 0;
+}
+
+void TPuzzleList::Spill(bool rotate)
+{
+    FBusy = true;
+    BusyScope busy {FBusy};
+    THourGlass hourglass;
+    if (rotate) {
+        for (TPiece* piece : items_)
+            if (piece->Parent() == piece->FBoard)
+                piece->SetOrientation(static_cast<std::uint8_t>(Random(4)));
+    }
+    for (TPiece* piece : items_)
+        if (piece->Parent() == piece->FBoard)
+            piece->SetParent(piece->FBox);
+}
+
+void TPuzzleList::ShuffleBox()
+{
+    for (TPiece* piece : items_) {
+        if (piece->Parent() != piece->FBox)
+            continue;
+        piece->MoveTo(piece->RandomPosition());
+        if (Random(7) == 3)
+            piece->BringToFront();
+    }
+}
+
+void TPuzzleList::CheckSolved()
+{
+    // Nothing is reported while busy, so the scan can be skipped; the outcome is the same.
+    if (FBusy)
+        return;
+    for (TPiece* piece : items_)
+        if (!piece->IsInPlace())
+            return;
+    FBusy = true;
+    if (FBoard)
+        FBoard->Update();
+    if (FOnSolved) {
+        FOnSolved(this);
+        Abort();
+    }
+}
+
+void TPuzzleList::PanelDragOver(TObject*, TObject* source, int, int, TDragState, bool& accept)
+{
+    accept = dynamic_cast<TPiece*>(source) != nullptr;
+}
+
+void TPuzzleList::PanelDragDrop(TObject* sender, TObject* source, int x, int y)
+{
+    auto* piece = dynamic_cast<TPiece*>(source);
+    auto* panel = dynamic_cast<TWinControl*>(sender);
+    if (!piece || !panel)
+        throw Exception(QStringLiteral("Invalid class typecast"));
+    piece->SetParent(panel);
+    piece->MoveTo(QPoint(x - PetalSize() - CellSize() / 2, y - PetalSize() - CellSize() / 2));
+    if (piece->Parent() == piece->FBoard)
+        CheckSolved();
+}
+
+void TPuzzleList::SetOrigin(QPoint origin)
+{
+    if (origin == FOrigin)
+        return;
+    const QPoint d = origin - FOrigin;
+    FOrigin = origin;
+    for (TPiece* piece : items_) {
+        const QRect r = piece->BoundsRect();
+        piece->SetBounds(r.left() + d.x(), r.top() + d.y(), r.width(), r.height());
+    }
+}
+
+void PieceUnitStartup()
+{
+    Randomize();
+    Petals = new TPetals();
+    PuzzleList = new TPuzzleList();
+}
+
+void PieceUnitShutdown()
+{
+    delete Petals;
+    Petals = nullptr;
+    delete PuzzleList;
+    PuzzleList = nullptr;
+}

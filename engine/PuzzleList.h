@@ -1,0 +1,74 @@
+#pragma once
+
+#include "toolkit/Bitmap.h"
+#include "toolkit/Control.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+class TIniFile;
+class TPiece;
+
+// Cursor ids the pieces use.
+inline constexpr int crHandPiece = 101;
+inline constexpr int crDragPiece = 100;
+
+// The most pixels all piece images of one puzzle may hold together (about 256 MB per image set).
+inline constexpr long long MaxPuzzlePixels = 64LL * 1024 * 1024;
+
+// The puzzle of the current game: its pieces in row-major order, the grid they form, the board and
+// the box they lie on, the grid's place on the board and the completion event.
+class TPuzzleList : public TObject {
+public:
+    TPuzzleList();
+    ~TPuzzleList() override;
+    TPuzzleList(const TPuzzleList&) = delete;
+    TPuzzleList& operator=(const TPuzzleList&) = delete;
+
+    void SetBoard(TWinControl* panel);
+    void SetBox(TWinControl* panel);
+    void Cut(const TBitmap* picture);
+    void Build();
+    void CreatePieces();
+    TPiece* PieceAt(int row, int col) const { return items_[static_cast<std::size_t>(row * FColCount + col)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TPiece* Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    int CellSize() const;
+    int PetalSize() const;
+    // Takes every piece out of the list and the view at once; they are destroyed later, as
+    // one of them may be running the handler that got here.
+    void Clear();
+    void Spill(bool rotate);
+    void ShuffleBox();
+    // Reports completion once: may free every piece and then raises the silent abort.
+    // Nothing may touch a piece after calling it.
+    void CheckSolved();
+    void PanelDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    void PanelDragDrop(TObject* sender, TObject* source, int x, int y);
+    void SetOrigin(QPoint origin);
+
+    void SaveToIni(TIniFile& ini);
+    void LoadFromIni(TIniFile& ini, const TBitmap* picture);
+
+    const TBitmap* FPicture = nullptr;
+    TWinControl* FBoard = nullptr;
+    TWinControl* FBox = nullptr;
+    int FRowCount = 0;
+    int FColCount = 0;
+    TNotifyEvent FOnSolved;
+    bool FBusy = false;
+    QPoint FOrigin;
+    QString FPieceHint;
+
+private:
+    std::vector<TPiece*> items_;
+};
+
+extern TPuzzleList* PuzzleList;
+
+// Start-up and shut-down of the puzzle engine: seeds the generator, creates Petals (with the LOW
+// shapes) and then PuzzleList; the shut-down frees them.
+void PieceUnitStartup();
+void PieceUnitShutdown();
