@@ -1,0 +1,79 @@
+# Helpers for end-to-end tests: the real game under its own Xvfb, driven by xdotool.
+set -euo pipefail
+
+GAME="$1"
+SCREEN_SIZE="${SCREEN_SIZE:-1024x768}"
+OUT_DIR="${E2E_OUT_DIR:-$(dirname "$GAME")/e2e-shots}"
+mkdir -p "$OUT_DIR"
+
+start_xvfb() {
+    local n
+    for n in $(seq 90 140); do
+        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+            DISPLAY_NUM=$n
+            break
+        fi
+    done
+    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$DISPLAY_NUM"
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "Xvfb did not start" >&2
+    return 1
+}
+
+GAME_PID=""
+cleanup() {
+    [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_game() {
+    QT_QPA_PLATFORM=xcb "$GAME" "$@" &
+    GAME_PID=$!
+    WINDOW=""
+    for _ in $(seq 100); do
+        WINDOW=$(xdotool search --onlyvisible --name " Qarvelo" 2>/dev/null | head -n1 || true)
+        [[ -n "$WINDOW" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$WINDOW" ]] || { echo "the game window did not appear" >&2; return 1; }
+    sleep 0.5
+}
+
+shot() {
+    /usr/bin/import -window root "$OUT_DIR/$1.png"
+    echo "$OUT_DIR/$1.png"
+}
+
+# Prints the colour of a screen pixel as "r,g,b".
+pixel() {
+    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    if [[ "$got" != "$4" ]]; then
+        echo "pixel ($2, $3) of $1 is $got, expected $4" >&2
+        return 1
+    fi
+}
+
+key() {
+    xdotool mousemove --sync 5 5 >/dev/null 2>&1 || true
+    xdotool key "$@"
+}
+
+wait_game_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID"; local rc=$?; GAME_PID=""; return $rc; }
+        sleep 0.1
+    done
+    echo "the game did not end" >&2
+    return 1
+}
