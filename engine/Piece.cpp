@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -155,21 +156,34 @@ void TPiece::MakeSprite()
     const int w = FImage.Width();
     const int h = FImage.Height();
     sprite_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    // The outline with a one-pixel border of "outside" around it, so neighbours need no bounds checks.
+    const int pw = w + 2;
+    std::vector<unsigned char> inside(static_cast<std::size_t>(pw * (h + 2)), 0);
     const QImage& mask = FMaskInverse.Image();
-    auto inside = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return false;
-        return (reinterpret_cast<const quint32*>(mask.constScanLine(y))[x] & 0x00FFFFFFu) != 0;
-    };
+    const uchar* maskBits = mask.constBits();
+    const qsizetype maskLine = mask.bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        const auto* image = reinterpret_cast<const quint32*>(FImage.Image().constScanLine(y));
-        auto* out = reinterpret_cast<quint32*>(sprite_.scanLine(y));
+        const auto* row = reinterpret_cast<const quint32*>(maskBits + y * maskLine);
+        unsigned char* out = &inside[static_cast<std::size_t>((y + 1) * pw + 1)];
+        for (int x = 0; x < w; ++x)
+            out[x] = (row[x] & 0x00FFFFFFu) != 0;
+    }
+    const uchar* imageBits = FImage.Image().constBits();
+    const qsizetype imageLine = FImage.Image().bytesPerLine();
+    uchar* spriteBits = sprite_.bits();
+    const qsizetype spriteLine = sprite_.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const auto* image = reinterpret_cast<const quint32*>(imageBits + y * imageLine);
+        auto* out = reinterpret_cast<quint32*>(spriteBits + y * spriteLine);
+        const unsigned char* here = &inside[static_cast<std::size_t>((y + 1) * pw + 1)];
+        const unsigned char* upLeft = here - pw - 1;
+        const unsigned char* downRight = here + pw + 1;
         for (int x = 0; x < w; ++x) {
-            if (inside(x, y))
+            if (here[x])
                 out[x] = image[x] | 0xFF000000u;
-            else if (inside(x - 1, y - 1))
+            else if (upLeft[x])
                 out[x] = 0xFF000000u; // the shadow below and right of the outline
-            else if (inside(x + 1, y + 1))
+            else if (downRight[x])
                 out[x] = 0xFFFFFFFFu; // the light above and left of it
             else
                 out[x] = 0;

@@ -146,7 +146,9 @@ void TPuzzleList::Build()
 
 void TPuzzleList::Clear()
 {
-    for (TPiece* piece : items_) {
+    // Last first: the newest pieces lie on top, so each leaves the end of its panel's list.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        TPiece* piece = *it;
         piece->SetMouseCapture(false);
         piece->TGraphicControl::SetParent(nullptr);
         piece->deleteLater();

@@ -111,15 +111,17 @@ void TBitmap::FillRect(const QRect& rect, QRgb colour)
     const QRect r = rect.intersected(image_.rect());
     if (r.isEmpty())
         return;
+    uchar* bits = image_.bits();
+    const qsizetype line = image_.bytesPerLine();
     if (mono_) {
         const std::uint8_t v = IsWhite(colour) ? 0xFF : 0x00;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memset(image_.scanLine(y) + r.left(), v, r.width());
+            std::memset(bits + y * line + r.left(), v, r.width());
     } else {
         const std::uint32_t v = colour | kOpaque;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(y)) + r.left();
-            std::fill(line, line + r.width(), v);
+            auto* row = reinterpret_cast<std::uint32_t*>(bits + y * line) + r.left();
+            std::fill(row, row + r.width(), v);
         }
     }
 }
@@ -166,10 +168,19 @@ void Draw(TBitmap& dst, int x, int y, const TBitmap& src, const QRect& srcRect, 
     const int n = placed.width();
     QImage& d = dst.Image();
     const QImage& s = src.Image();
+    uchar* dBits = d.bits();
+    const uchar* sBits = s.constBits();
+    const qsizetype dLine = d.bytesPerLine();
+    const qsizetype sLine = s.bytesPerLine();
+    const bool sameKind = dst.Monochrome() == src.Monochrome();
+    const int pixelBytes = dst.Monochrome() ? 1 : 4;
     for (int row = 0; row < placed.height(); ++row) {
-        uchar* dl = d.scanLine(placed.top() + row);
-        const uchar* sl = s.constScanLine(from.top() + row);
-        if (dst.Monochrome() && src.Monochrome()) {
+        uchar* dl = dBits + (placed.top() + row) * dLine;
+        const uchar* sl = sBits + (from.top() + row) * sLine;
+        if (sameKind && rop == Rop::SrcCopy) {
+            std::memcpy(dl + placed.left() * pixelBytes, sl + from.left() * pixelBytes,
+                        static_cast<std::size_t>(n) * pixelBytes);
+        } else if (dst.Monochrome() && src.Monochrome()) {
             Row<std::uint8_t, std::uint8_t>(dl + placed.left(), sl + from.left(), n, rop,
                                             [](std::uint8_t v) { return v; }, std::uint8_t(0));
         } else if (dst.Monochrome()) {
@@ -222,9 +233,13 @@ void RotateBitmap(TBitmap& bitmap, int quarters)
     if (t.isNull())
         throw std::bad_alloc();
     const int bytes = bitmap.Monochrome() ? 1 : 4;
+    const uchar* sBits = s.constBits();
+    uchar* tBits = t.bits();
+    const qsizetype sLine = s.bytesPerLine();
+    const qsizetype tLine = t.bytesPerLine();
     // Square bitmaps only; a non-square one keeps its size and loses what falls outside.
     for (int y = 0; y < h; ++y) {
-        const uchar* sl = s.constScanLine(y);
+        const uchar* sl = sBits + y * sLine;
         for (int x = 0; x < w; ++x) {
             int tx = x, ty = y;
             switch (turn) {
@@ -234,7 +249,7 @@ void RotateBitmap(TBitmap& bitmap, int quarters)
             }
             if (tx < 0 || ty < 0 || tx >= w || ty >= h)
                 continue;
-            std::memcpy(t.scanLine(ty) + tx * bytes, sl + x * bytes, bytes);
+            std::memcpy(tBits + ty * tLine + tx * bytes, sl + x * bytes, bytes);
         }
     }
     bitmap.Image() = std::move(t);

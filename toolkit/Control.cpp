@@ -470,9 +470,15 @@ void TWinControl::RemoveChild(TControl* child)
 {
     if (gCapture == child)
         gCapture = nullptr;
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    // Searched from the end: the control leaving is most often the newest or the topmost.
+    auto eraseLast = [](auto& list, auto* item) {
+        const auto it = std::find(list.rbegin(), list.rend(), item);
+        if (it != list.rend())
+            list.erase(std::next(it).base());
+    };
+    eraseLast(children_, child);
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
-        graphics_.erase(std::remove(graphics_.begin(), graphics_.end(), g), graphics_.end());
+        eraseLast(graphics_, g);
         update(g->BoundsRect());
     }
     if (child->Align() != TAlign::alNone)
