@@ -55,9 +55,32 @@ short Clamp16(int v)
 
 // The control that takes a drag at a screen point: the topmost enabled windowless child of the
 // window control under the point, or that window control itself.
+// The widget under a screen point. Some platforms cannot tell which window lies at a point;
+// then the visible top-level windows are searched, those that stay on top first.
+QWidget* WidgetAtScreen(QPoint global)
+{
+    if (QWidget* widget = QApplication::widgetAt(global))
+        return widget;
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->isMinimized() || !top->geometry().contains(global))
+            continue;
+        if (top->windowFlags() & Qt::WindowStaysOnTopHint) {
+            found = top;
+            break;
+        }
+        if (!found)
+            found = top;
+    }
+    if (!found)
+        return nullptr;
+    QWidget* child = found->childAt(found->mapFromGlobal(global));
+    return child ? child : found;
+}
+
 TControl* FindDragTarget(QPoint global, QPoint& local)
 {
-    QWidget* widget = QApplication::widgetAt(global);
+    QWidget* widget = WidgetAtScreen(global);
     TWinControl* win = nullptr;
     for (; widget; widget = widget->parentWidget()) {
         win = dynamic_cast<TWinControl*>(widget);
