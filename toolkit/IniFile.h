@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// An INI file held in memory: read once when the object is made, written whole by UpdateFile().
+//
+// File form written: "[Section]" lines and "key=value" lines without blanks around "=", CR LF
+// line ends, UTF-8 without a byte order mark; sections and keys in the order of their first
+// write (writing an existing key replaces its value where it stands). Integers are decimal with
+// a minus sign when negative, booleans "0" and "1". A value that would not read back as written
+// (blanks at either end, or double quotes at both ends) is written inside double quotes.
+//
+// File form read: text as DecodeExternalText gives it (UTF-8, else Windows-1251), up to the
+// first NUL; CR, LF or CR LF line ends; section and key names without regard to letter case,
+// blanks around names and around "=" ignored; blank lines, lines starting with ";" and lines
+// without "=" ignored, as are keys before the first section. A key given twice in a section
+// keeps its first value; a section given twice adds its new keys to the first one. Comments and
+// ignored lines are not kept: UpdateFile() writes the sections and keys only.
+class TIniFile {
+public:
+    // The longest value ReadString gives; longer values are cut.
+    static constexpr int MaxValueLength = 1023;
+
+    // Loads the file; a missing file gives an empty one. Throws Exception "Cannot open file
+    // <name>" when the file exists but cannot be read, EFileTooLarge (toolkit/TextFile.h) when
+    // it is bigger than MaxExternalFileSize.
+    explicit TIniFile(const QString& fileName);
+
+    // An empty object for the file, which its UpdateFile() replaces whole: nothing of an old
+    // file of that name survives the save.
+    static TIniFile Create(const QString& fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    // The value without blanks (spaces, tabs) at either end and, when it is wrapped in double
+    // quotes, without them; at most MaxValueLength characters. `def` when the key is missing.
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Blanks, then an optional sign and decimal digits, or hexadecimal digits after "$", "0x" or
+    // "0X", then blanks. A missing key, any other form, or a value outside the range of a
+    // 32-bit signed integer gives `def`.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // True when ReadInteger with the default 0 or 1 gives anything but 0.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    // Writes change the object only; UpdateFile() puts them into the file. A name or value that
+    // the file cannot hold (a line break or NUL in either, an empty name, "=" in a key, "]" in a
+    // section name, a key starting with ";" or "[") throws Exception "Unable to write to <name>".
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // A section exists when it holds at least one key.
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+
+    // Writes the whole file: into a temporary file in the same folder, then renamed over the
+    // old one, so that a failed save leaves the old file as it was. Throws Exception
+    // "Unable to write to <name>" on any failure.
+    void UpdateFile() const;
+
+private:
+    struct TEntry {
+        QString Key;
+        QString Value; // as it stands in the file after "=", quotes included
+    };
+    struct TSection {
+        QString Name;
+        std::vector<TEntry> Entries;
+        QHash<QString, int> Index; // folded key -> position in Entries
+    };
+
+    TIniFile() = default;
+    void Parse(const QString& text);
+    const TEntry* Find(const QString& section, const QString& key) const;
+    int SectionFor(const QString& name); // index of the section, added when new
+    void SetRawValue(TSection& section, const QString& key, const QString& raw);
+    [[noreturn]] void FailWrite() const;
+
+    QString fileName_;
+    std::vector<TSection> sections_;
+    QHash<QString, int> sectionIndex_; // folded name -> position in sections_
+};
