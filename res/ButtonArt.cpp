@@ -1,0 +1,427 @@
+#include "res/ButtonArt.h"
+
+#include "res/GlyphState.h"
+#include "toolkit/Errors.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr QRgb kGreen = qRgb(0, 128, 0);
+constexpr QRgb kGray = qRgb(128, 128, 128);
+
+using P = TArtPicture;
+
+// clang-format off
+constexpr TButtonArtSpec kSpecs[] = {
+    // Header
+    {"GraphButtonIcon",        {36, 36}, {36, 36}, P::Info,        "", "", false, kGray},
+    {"GraphButtonMinimize",    {35, 33}, {35, 33}, P::Minimize,    "", "", false, kGray},
+    {"GraphButtonClose",       {35, 33}, {35, 33}, P::Close,       "", "", false, kGray},
+    // Command bar, "Setup" page
+    {"GraphButtonGame",        {101, 40}, {101, 40}, P::Label, "Загрузить",         "", false, kGreen},
+    {"GraphButtonContinue",    {126, 40}, {126, 40}, P::Label, "Продолжить игру",   "", false, kGreen},
+    {"GraphButtonLoad",        {134, 40}, {134, 40}, P::Label, "Восстановить игру", "", false, kGreen},
+    {"GraphButtonSave",        {107, 40}, {107, 40}, P::Label, "Сохранить игру",    "", false, kGreen},
+    // Command bar, "Game" page
+    {"GraphButtonReset",       {105, 40}, {105, 40}, P::Label, "Разрезать",         "F2",  false, kGreen},
+    {"GraphButtonSpill",       {109, 40}, {109, 40}, P::Label, "Рассыпать",         "F3",  false, kGreen},
+    {"GraphButtonShuffleBox",  {126, 40}, {126, 40}, P::Label, "Перемешать ящик",   "F4",  false, kGreen},
+    {"GraphButtonSetup",       {69, 40},  {69, 40},  P::Label, "Выбор\nигры",       "F10", false, kGreen},
+    {"GraphButtonThumbnail",   {54, 40},  {54, 40},  P::Label, "Под-\nсказка",       "", true, kGreen},
+    {"GraphButtonGridbubbles", {54, 40},  {54, 40},  P::Label, "Метки",             "", true, kGreen},
+    {"GraphButtonRotate",      {54, 40},  {54, 40},  P::Label, "Перево-\nрачивать", "", true, kGreen},
+    {"GraphButtonQuit",        {73, 42},  {73, 40},  P::Label, "Выход",             "Alt+X", false, kGreen},
+    // Level of difficulty
+    {"GraphButtonLevelLow",    {46, 40}, {46, 40}, P::LevelLow,    "", "", true, kGreen},
+    {"GraphButtonLevelNormal", {46, 40}, {46, 40}, P::LevelNormal, "", "", true, kGreen},
+    {"GraphButtonLevelHigh",   {46, 40}, {46, 40}, P::LevelHigh,   "", "", true, kGreen},
+    // Paging of the picture list
+    {"GraphButtonHome",        {35, 33}, {35, 33}, P::Home, "", "", false, kGreen},
+    {"GraphButtonUp",          {35, 33}, {35, 33}, P::Up,   "", "", false, kGreen},
+    {"GraphButtonDown",        {35, 33}, {35, 33}, P::Down, "", "", false, kGreen},
+    {"GraphButtonEnd",         {35, 33}, {35, 33}, P::End,  "", "", false, kGreen},
+};
+// clang-format on
+
+// How one state looks. Faces run from `faceTop` to `faceBottom`; the bevel is two pixels deep.
+struct TStateLook {
+    bool sunken;
+    QRgb faceTop, faceBottom;
+    QRgb bevelOuterLight, bevelInnerLight, bevelOuterDark, bevelInnerDark;
+    QRgb ink, inkShadow, keyInk;
+    bool lampLit;
+};
+
+constexpr QRgb kOutline = qRgb(0, 40, 40);
+
+constexpr TStateLook kLooks[GlyphStateCount] = {
+    // disabled: grey-teal and dim, the label etched
+    {false, qRgb(84, 110, 110), qRgb(72, 98, 98),
+     qRgb(140, 164, 164), qRgb(110, 136, 136), qRgb(40, 60, 60), qRgb(56, 78, 78),
+     qRgb(44, 64, 64), qRgb(150, 174, 174), qRgb(52, 76, 76), false},
+    // released: raised teal, yellow label
+    {false, qRgb(0, 138, 138), qRgb(0, 106, 106),
+     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 48, 48), qRgb(0, 76, 76),
+     qRgb(255, 255, 0), qRgb(0, 56, 56), qRgb(190, 230, 230), false},
+    // mouse over: raised and lit, white label
+    {false, qRgb(20, 176, 176), qRgb(0, 136, 136),
+     qRgb(170, 240, 240), qRgb(80, 210, 210), qRgb(0, 48, 48), qRgb(0, 90, 90),
+     qRgb(255, 255, 255), qRgb(0, 64, 64), qRgb(255, 255, 160), false},
+    // pressed: sunken and darker, label one pixel down and right
+    {true, qRgb(0, 92, 92), qRgb(0, 112, 112),
+     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 40, 40), qRgb(0, 66, 66),
+     qRgb(255, 255, 150), qRgb(0, 44, 44), qRgb(190, 230, 230), true},
+    // checked: sunken, a lighter face, lamp lit
+    {true, qRgb(0, 118, 118), qRgb(0, 140, 140),
+     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 40, 40), qRgb(0, 66, 66),
+     qRgb(255, 255, 0), qRgb(0, 56, 56), qRgb(190, 230, 230), true},
+};
+
+constexpr int kBorder = 3;        // outline and two bevel pixels
+constexpr int kLampBand = 6;      // room the lamp takes at the bottom of a toggle
+constexpr int kLampMargin = 8;    // lamp ends, from the left and right edges
+constexpr int kLabelPadding = 2;  // between the bevel and the widest text line, shadow included
+constexpr int kLargestText = 15;  // the window's own font height
+constexpr int kSmallestText = 8;
+constexpr int kKeyText = 9;
+
+QFont LabelFont(int pixelSize, bool bold, int stretch = QFont::Unstretched)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStretch(stretch);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void DrawFace(QPainter& p, const QSize& size, const TStateLook& look)
+{
+    const QRect all(QPoint(0, 0), size);
+    p.fillRect(all, kOutline);
+    QRect r = all.adjusted(1, 1, -1, -1);
+    const QRgb outerTopLeft = look.sunken ? look.bevelOuterDark : look.bevelOuterLight;
+    const QRgb outerBottomRight = look.sunken ? look.bevelOuterLight : look.bevelOuterDark;
+    const QRgb innerTopLeft = look.sunken ? look.bevelInnerDark : look.bevelInnerLight;
+    const QRgb innerBottomRight = look.sunken ? look.bevelInnerLight : look.bevelInnerDark;
+    for (const auto& [tl, br] : {std::pair {outerTopLeft, outerBottomRight}, std::pair {innerTopLeft, innerBottomRight}}) {
+        p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), QColor(tl));
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), QColor(tl));
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(br));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(br));
+        r.adjust(1, 1, -1, -1);
+    }
+    QLinearGradient gradient(0, r.top(), 0, r.bottom());
+    gradient.setColorAt(0, QColor(look.faceTop));
+    gradient.setColorAt(1, QColor(look.faceBottom));
+    p.fillRect(r, gradient);
+}
+
+void DrawLamp(QPainter& p, const QSize& size, const TStateLook& look, bool disabled)
+{
+    const QRect socket(kLampMargin, size.height() - kBorder - 5, size.width() - 2 * kLampMargin, 4);
+    p.fillRect(socket, kOutline);
+    const QRect light = socket.adjusted(1, 1, -1, -1);
+    if (disabled) {
+        p.fillRect(light, QColor(70, 92, 92));
+    } else if (look.lampLit) {
+        p.fillRect(light, QColor(255, 190, 0));
+        p.fillRect(light.adjusted(1, 0, -1, -1), QColor(255, 255, 150));
+    } else {
+        p.fillRect(light, QColor(0, 80, 80));
+    }
+}
+
+struct TLabelLayout {
+    QStringList lines;
+    int pixelSize = 0;
+    int stretch = QFont::Unstretched;
+    bool bold = true;
+};
+
+struct TFontChoice {
+    bool bold;
+    int stretch;
+};
+
+// Bold reads best on the teal face; a narrow button takes a condensed bold before it gives up
+// the bold face.
+constexpr TFontChoice kFontChoices[] = {
+    {true, QFont::Unstretched},
+    {true, QFont::SemiCondensed},
+    {false, QFont::Unstretched},
+    {false, QFont::SemiCondensed},
+};
+
+// A label reads best on one line: it goes to two only when one line would need a font below this.
+constexpr int kSmallestOneLine = 12;
+
+// The first face, at its largest size, in which the label fits the room: on one line when that is not too small,
+// otherwise also broken at one blank (or where the table breaks it) into two lines.
+TLabelLayout FitLabel(const QString& label, const QSize& room)
+{
+    std::vector<QStringList> broken;
+    if (label.contains(QLatin1Char('\n'))) {
+        broken.push_back(label.split(QLatin1Char('\n')));
+    } else {
+        for (int at = label.indexOf(QLatin1Char(' ')); at >= 0; at = label.indexOf(QLatin1Char(' '), at + 1))
+            broken.push_back({label.left(at), label.mid(at + 1)});
+    }
+    const bool oneLineAllowed = !label.contains(QLatin1Char('\n'));
+    auto fits = [&](const QStringList& lines, const QFont& font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest <= room.width() && static_cast<int>(lines.size()) * metrics.height() <= room.height();
+    };
+    auto search = [&](const std::vector<QStringList>& candidates, int smallest) -> std::optional<TLabelLayout> {
+        for (const TFontChoice& choice : kFontChoices)
+            for (int size = kLargestText; size >= smallest; --size)
+                for (const QStringList& lines : candidates)
+                    if (fits(lines, LabelFont(size, choice.bold, choice.stretch)))
+                        return TLabelLayout {lines, size, choice.stretch, choice.bold};
+        return std::nullopt;
+    };
+    if (oneLineAllowed) {
+        if (auto layout = search({QStringList {label}}, kSmallestOneLine))
+            return *layout;
+        broken.insert(broken.begin(), QStringList {label});
+    }
+    if (auto layout = search(broken, kSmallestText))
+        return *layout;
+    return {broken.front(), kSmallestText, QFont::SemiCondensed, false};
+}
+
+void DrawText(QPainter& p, const QRect& content, const TButtonArtSpec& spec, const TStateLook& look)
+{
+    const QString key = QString::fromUtf8(spec.key);
+    const QFont keyFont = LabelFont(kKeyText, false);
+    const int keyHeight = key.isEmpty() ? 0 : QFontMetrics(keyFont).height() - 2;
+    // The shadow adds a pixel to the right of the text.
+    const QSize room(content.width() - 2 * kLabelPadding - 1, content.height() - keyHeight);
+    const TLabelLayout layout = FitLabel(QString::fromUtf8(spec.label), room);
+    const QFont font = LabelFont(layout.pixelSize, layout.bold, layout.stretch);
+    const int lineHeight = QFontMetrics(font).height();
+    const int block = static_cast<int>(layout.lines.size()) * lineHeight + keyHeight;
+    int y = content.top() + (content.height() - block) / 2;
+
+    p.setFont(font);
+    for (const QString& line : layout.lines) {
+        const QRect box(content.left(), y, content.width(), lineHeight);
+        p.setPen(QColor(look.inkShadow));
+        p.drawText(box.translated(1, 1), Qt::AlignCenter, line);
+        p.setPen(QColor(look.ink));
+        p.drawText(box, Qt::AlignCenter, line);
+        y += lineHeight;
+    }
+    if (!key.isEmpty()) {
+        p.setFont(keyFont);
+        p.setPen(QColor(look.keyInk));
+        p.drawText(QRect(content.left(), y - 1, content.width(), keyHeight + 2), Qt::AlignCenter, key);
+    }
+}
+
+// A filled polygon with its shadow one pixel down and right.
+void DrawShape(QPainter& p, const QPolygonF& shape, const TStateLook& look)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(look.inkShadow));
+    p.drawPolygon(shape.translated(1, 1));
+    p.setBrush(QColor(look.ink));
+    p.drawPolygon(shape);
+}
+
+QPolygonF Triangle(QPointF centre, double halfWidth, double height, bool up)
+{
+    const double top = centre.y() - height / 2, bottom = centre.y() + height / 2;
+    if (up)
+        return QPolygonF({QPointF(centre.x() - halfWidth, bottom), QPointF(centre.x() + halfWidth, bottom),
+                          QPointF(centre.x(), top)});
+    return QPolygonF({QPointF(centre.x() - halfWidth, top), QPointF(centre.x() + halfWidth, top),
+                      QPointF(centre.x(), bottom)});
+}
+
+QPolygonF Bar(double left, double top, double width, double height)
+{
+    return QPolygonF(QRectF(left, top, width, height));
+}
+
+void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const TStateLook& look)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c = QRectF(content).center();
+    constexpr double kArrowHalf = 7.5, kArrowHeight = 8;
+    constexpr double kBarWidth = 15, kBarHeight = 2.5;
+    switch (picture) {
+    case P::Home:
+        DrawShape(p, Bar(c.x() - kBarWidth / 2, c.y() - 7, kBarWidth, kBarHeight), look);
+        DrawShape(p, Triangle(c + QPointF(0, 2.5), kArrowHalf, kArrowHeight, true), look);
+        break;
+    case P::Up:
+        DrawShape(p, Triangle(c, kArrowHalf, kArrowHeight + 1, true), look);
+        break;
+    case P::Down:
+        DrawShape(p, Triangle(c, kArrowHalf, kArrowHeight + 1, false), look);
+        break;
+    case P::End:
+        DrawShape(p, Triangle(c - QPointF(0, 2.5), kArrowHalf, kArrowHeight, false), look);
+        DrawShape(p, Bar(c.x() - kBarWidth / 2, c.y() + 4.5, kBarWidth, kBarHeight), look);
+        break;
+    case P::Minimize:
+        DrawShape(p, Bar(c.x() - 6.5, c.y() + 3, 13, 3), look);
+        break;
+    case P::Close: {
+        QPainterPath cross;
+        constexpr double kArm = 5.5;
+        cross.moveTo(c + QPointF(-kArm, -kArm));
+        cross.lineTo(c + QPointF(kArm, kArm));
+        cross.moveTo(c + QPointF(kArm, -kArm));
+        cross.lineTo(c + QPointF(-kArm, kArm));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(look.inkShadow), 3, Qt::SolidLine, Qt::SquareCap));
+        p.drawPath(cross.translated(1, 1));
+        p.setPen(QPen(QColor(look.ink), 3, Qt::SolidLine, Qt::SquareCap));
+        p.drawPath(cross);
+        break;
+    }
+    case P::Info: {
+        constexpr double kRing = 10.5;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(look.inkShadow), 2));
+        p.drawEllipse(c + QPointF(1, 1), kRing, kRing);
+        p.setPen(QPen(QColor(look.ink), 2));
+        p.drawEllipse(c, kRing, kRing);
+        QPolygonF dot;
+        QPainterPath dotPath;
+        dotPath.addEllipse(c + QPointF(0, -5.5), 2, 2);
+        DrawShape(p, dotPath.toFillPolygon(), look);
+        DrawShape(p, Bar(c.x() - 1.5, c.y() - 1.5, 3.5, 8.5), look);
+        break;
+    }
+    case P::LevelLow:
+    case P::LevelNormal:
+    case P::LevelHigh: {
+        // Three rising bars; the level lights as many of them.
+        const int lit = picture == P::LevelLow ? 1 : picture == P::LevelNormal ? 2 : 3;
+        constexpr double kWidth = 6, kGap = 3, kStep = 6, kFirst = 7;
+        const double left = c.x() - (3 * kWidth + 2 * kGap) / 2;
+        const double bottom = c.y() + (kFirst + 2 * kStep) / 2;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < 3; ++i) {
+            const double h = kFirst + i * kStep;
+            const QRectF bar(left + i * (kWidth + kGap), bottom - h, kWidth, h);
+            if (i < lit) {
+                DrawShape(p, QPolygonF(bar), look);
+            } else {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QColor(look.inkShadow));
+                p.drawRect(bar.adjusted(0, 0, -1, -1));
+            }
+        }
+        break;
+    }
+    case P::Label:
+        break;
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// The glyph must cover its rectangle: a blended pixel that happens to hit the transparent
+// colour exactly is nudged by one step of blue.
+void KeepOpaque(QImage& image, QRgb transparent)
+{
+    const QRgb key = transparent & 0x00FFFFFFu;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == key)
+                line[x] ^= 1u;
+    }
+}
+
+TBitmap MakeGlyph(const TButtonArtSpec& spec, int state)
+{
+    const TStateLook& look = kLooks[state];
+    QImage image(spec.glyph, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        DrawFace(p, spec.glyph, look);
+        const int lampRoom = spec.toggle ? kLampBand : 0;
+        QRect content(kBorder, kBorder, spec.glyph.width() - 2 * kBorder,
+                      spec.glyph.height() - 2 * kBorder - lampRoom);
+        if (state == gsPressed)
+            content.translate(1, 1);
+        if (spec.picture == P::Label)
+            DrawText(p, content, spec, look);
+        else
+            DrawPictogram(p, content, spec.picture, look);
+        if (spec.toggle)
+            DrawLamp(p, spec.glyph, look, state == gsDisabled);
+    }
+    KeepOpaque(image, spec.transparent);
+    return TBitmap::FromImage(image);
+}
+
+const TButtonArtSpec* FindSpec(const QString& name)
+{
+    for (const TButtonArtSpec& spec : kSpecs)
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+const TButtonArtSpec& SpecOf(const QString& name)
+{
+    if (const TButtonArtSpec* spec = FindSpec(name))
+        return *spec;
+    throw Exception(QStringLiteral("No button art for %1").arg(name));
+}
+
+using TGlyphSet = std::array<TBitmap, GlyphStateCount>;
+
+// All glyphs are drawn together on first use; they never change afterwards.
+const std::map<QString, TGlyphSet>& Cache()
+{
+    static const std::map<QString, TGlyphSet> cache = [] {
+        std::map<QString, TGlyphSet> made;
+        for (const TButtonArtSpec& spec : kSpecs) {
+            TGlyphSet& set = made[QLatin1String(spec.name)];
+            for (int state = 0; state < GlyphStateCount; ++state)
+                set[state] = MakeGlyph(spec, state);
+        }
+        return made;
+    }();
+    return cache;
+}
+
+} // namespace
+
+std::span<const TButtonArtSpec> ButtonArtSpecs()
+{
+    return kSpecs;
+}
+
+TBitmap ButtonGlyph(const QString& buttonName, int state)
+{
+    SpecOf(buttonName);
+    if (state < 0 || state >= GlyphStateCount)
+        throw Exception(QStringLiteral("No glyph %1 for %2").arg(state).arg(buttonName));
+    return Cache().at(buttonName)[state];
+}
+
+QColor ButtonTransparentColor(const QString& buttonName)
+{
+    return QColor(SpecOf(buttonName).transparent);
+}
