@@ -1,43 +1,23 @@
 #include "app/Program.h"
 
+#include "app/FormMain.h"
 #include "engine/PuzzleList.h"
-#include "toolkit/Errors.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScreen>
-#include <QWidget>
-
-namespace {
-
-class ShellWindow : public QWidget {
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier)
-            QApplication::quit();
-        else
-            QWidget::keyPressEvent(event);
-    }
-};
-
-} // namespace
 
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     PieceUnitStartup();
-    QApplication::setApplicationDisplayName(QStringLiteral(" Qarvelo"));
-
-    ShellWindow window;
-    window.setWindowTitle(QStringLiteral(" Qarvelo"));
-    window.setWindowFlag(Qt::FramelessWindowHint);
-    window.setPalette(QPalette(QColor(0, 128, 128)));
-    window.setAutoFillBackground(true);
-    // Without a window manager a full-screen request alone leaves a tiny window.
-    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    window.showFullScreen();
-    const int result = app.exec();
+    QApplication::setApplicationName(QStringLiteral("qarvelo"));
+    TApplication::Instance().Title = QStringLiteral(" Qarvelo");
+    int result = 0;
+    {
+        TFormMain formMain;
+        FormMain = &formMain;
+        formMain.show();
+        result = app.exec();
+    }
     PieceUnitShutdown();
     return result;
 }

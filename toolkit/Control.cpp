@@ -340,6 +340,9 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height)
         p->update(old);
         p->update(r);
     }
+    // An aligned control that changes its size makes its parent lay out again.
+    if (Align() != TAlign::alNone && Parent() && old.size() != r.size())
+        Parent()->Realign();
 }
 
 void TGraphicControl::SetEnabled(bool enabled)
@@ -428,7 +431,10 @@ TWinControl::~TWinControl()
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    const QSize old = size();
     setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (Align() != TAlign::alNone && Parent() && old != size())
+        Parent()->Realign();
 }
 
 void TWinControl::SetEnabled(bool enabled)

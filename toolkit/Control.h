@@ -254,6 +254,8 @@ public:
     // Raises OnHint only when the text changes.
     void SetHint(const QString& hint);
     TNotifyEvent OnHint;
+    // The program's title: names its window in the task bar and captions its message boxes.
+    QString Title;
 
 private:
     QString hint_;

@@ -1,5 +1,7 @@
 #include "toolkit/Errors.h"
 
+#include "toolkit/Control.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -46,7 +48,7 @@ void ShowException(std::exception_ptr error)
         Reporter()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName().trimmed(), text,
+    QMessageBox box(QMessageBox::Critical, TApplication::Instance().Title.trimmed(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

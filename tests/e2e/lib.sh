@@ -77,3 +77,18 @@ wait_game_exit() {
     echo "the game did not end" >&2
     return 1
 }
+
+# Answers the game's question box with a key (Return for the default "Да", Escape for "Нет").
+answer_question() {
+    local box=""
+    for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name "^Qarvelo$" 2>/dev/null | grep -v "^$WINDOW$" | head -n1 || true)
+        [[ -n "$box" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$box" ]] || { echo "no question box appeared" >&2; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 5))
+    sleep 0.2
+    xdotool key "$1"
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions and file choices the main window puts to the player. The game shows real
+// dialogs; tests put answers of their own in their place.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // A Yes/No question; true for Yes.
+    virtual bool Confirm(QWidget* parent, const QString& text);
+    // An existing file, or "" when cancelled.
+    virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& defaultSuffix);
+    // A file to write, asking before overwriting an existing one; "" when cancelled.
+    virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& defaultSuffix);
+};

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "toolkit/Form.h"
+
+#include <QAction>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TDialogs;
+class TGraphButton;
+class TImage;
+class TLabel;
+class TNotebook;
+class TPaintBox;
+class TPanel;
+class TTimer;
+
+// The main window: header, the "Setup" and "Game" notebooks, the command bar and the hint bar.
+// Its code is split by concern: FormMainLayout.cpp builds the components, FormMainShell.cpp runs
+// the window itself (show, close, window buttons, hot keys, hint bar), GamePage.cpp draws the board.
+class TFormMain : public TForm {
+    Q_OBJECT
+public:
+    // `programDir` holds Data/ and Pict/ (the executable's folder unless given); `dialogs` asks the
+    // player (real dialogs unless given).
+    explicit TFormMain(const QString& programDir = QString(), std::shared_ptr<TDialogs> dialogs = nullptr);
+    ~TFormMain() override;
+
+    // Header.
+    TPanel* PanelHeader = nullptr;
+    TPanel* PanelIcon = nullptr;
+    TGraphButton* GraphButtonIcon = nullptr;
+    TPanel* PanelCaption = nullptr;
+    TImage* ImageTitle = nullptr;
+    TPanel* PanelSysButtons = nullptr;
+    TGraphButton* GraphButtonMinimize = nullptr;
+    TGraphButton* GraphButtonClose = nullptr;
+    // Main area and its pages.
+    TPanel* PanelMain = nullptr;
+    TNotebook* NotebookGame = nullptr;
+    // "Setup" page.
+    TPanel* PanelList = nullptr;
+    TPanel* PanelSelectGame = nullptr;
+    TPanel* PanelSelectOffset = nullptr;
+    TPanel* PanelListButtons = nullptr;
+    TGraphButton* GraphButtonHome = nullptr;
+    TGraphButton* GraphButtonUp = nullptr;
+    TPanel* PanelScrollDown = nullptr;
+    TGraphButton* GraphButtonDown = nullptr;
+    TGraphButton* GraphButtonEnd = nullptr;
+    TPanel* PanelFoldersOffset = nullptr;
+    TPanel* PanelOptionsOffset = nullptr;
+    TPanel* PanelOptions = nullptr;
+    TPanel* PanelAnimate = nullptr;
+    TPanel* PanelAnimateOffset = nullptr;
+    TPanel* PanelLevel = nullptr;
+    TPanel* PanelLevelCaption = nullptr;
+    TPanel* PanelLevelCaptionOffset = nullptr;
+    TPanel* PanelLevelButtons = nullptr;
+    TGraphButton* GraphButtonLevelLow = nullptr;
+    TGraphButton* GraphButtonLevelNormal = nullptr;
+    TGraphButton* GraphButtonLevelHigh = nullptr;
+    TPanel* PanelLevelOffset = nullptr;
+    TPanel* PanelPetal = nullptr;
+    TPanel* PanelPetalCaption = nullptr;
+    TPanel* PanelPetalCaptionOffset = nullptr;
+    TPanel* PanelPetalButtons = nullptr;
+    // "Game" page.
+    TPanel* PanelBox = nullptr;
+    TPanel* PanelBorder = nullptr;
+    TPanel* PanelImage = nullptr;
+    TPaintBox* PaintBoxGrids = nullptr;
+    TImage* ImageGame = nullptr;
+    // Command bar.
+    TPanel* PanelButtons = nullptr;
+    TNotebook* NotebookButtons = nullptr;
+    TGraphButton* GraphButtonGame = nullptr;
+    TGraphButton* GraphButtonContinue = nullptr;
+    TGraphButton* GraphButtonLoad = nullptr;
+    TGraphButton* GraphButtonSave = nullptr;
+    TGraphButton* GraphButtonReset = nullptr;
+    TGraphButton* GraphButtonSpill = nullptr;
+    TGraphButton* GraphButtonShuffleBox = nullptr;
+    TGraphButton* GraphButtonSetup = nullptr;
+    TGraphButton* GraphButtonThumbnail = nullptr;
+    TGraphButton* GraphButtonGridbubbles = nullptr;
+    TGraphButton* GraphButtonRotate = nullptr;
+    TPanel* PanelButtonQuit = nullptr;
+    TGraphButton* GraphButtonQuit = nullptr;
+    // Hint bar.
+    TPanel* PanelHints = nullptr;
+    TLabel* LabelHint = nullptr;
+    TTimer* TimerHint = nullptr;
+    // The hot-key table (PopupMenuHotKeys): never shown, only its shortcuts work.
+    QAction* ItemReset = nullptr;
+    QAction* ItemSpill = nullptr;
+    QAction* ItemShuffleBox = nullptr;
+    QAction* ItemSetup = nullptr;
+    QAction* ItemLoadImage = nullptr;
+    QAction* ItemQuit = nullptr;
+    std::vector<QAction*> PopupMenuHotKeys;
+
+    QString FDataDir;
+    QString FPictDir;
+    QString FImageFile;
+
+    // Window shell.
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void GraphButtonQuitClick(TObject* sender);
+    void GraphButtonMinimizeClick(TObject* sender);
+    void GraphButtonIconClick(TObject* sender);
+    void ShowHintText(TObject* sender);
+    void TimerHintTimer(TObject* sender);
+
+    // Game page.
+    void PaintBoxGridsPaint(TObject* sender, QPainter& canvas);
+    void PanelImageResize(TObject* sender);
+    void PaintBoxGridsDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    void PaintBoxGridsDragDrop(TObject* sender, TObject* source, int x, int y);
+
+    // Game flow.
+    void SwitchPage(bool enable, int page);
+    void EnableGameCommands(bool enable);
+    void NotebookGamePageChanged(TObject* sender);
+    void GraphButtonSetupClick(TObject* sender);
+    void PuzzleSolved(TObject* sender);
+
+    TDialogs& Dialogs() { return *dialogs_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateHotKeys();
+    TGraphButton* MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint);
+
+    QString programDir_;
+    std::shared_ptr<TDialogs> dialogs_;
+    bool shown_ = false;
+};
+
+extern TFormMain* FormMain;

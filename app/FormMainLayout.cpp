@@ -1,0 +1,278 @@
+// The components of the main window at their design sizes and places.
+#include "app/FormMain.h"
+
+#include "app/Dialogs.h"
+#include "controls/GraphButton.h"
+#include "res/TitleArt.h"
+#include "toolkit/Label.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/PaintBox.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Timer.h"
+
+#include <QApplication>
+
+namespace {
+
+// The window's colours (R, G, B).
+const QColor clTeal(0, 128, 128);
+const QColor clArea(0, 120, 120);   // header, main area, hint bar, pages, board
+const QColor clSysArea(0, 126, 126); // behind the minimise and close buttons
+const QColor clTitle(0, 102, 102);
+const QColor clBar(0, 96, 96);      // command bar, box, caption strips
+const QColor clYellow(255, 255, 0);
+
+// Sizes in pixels at the design client size of 644 x 463.
+namespace Layout {
+constexpr int DesignWidth = 644, DesignHeight = 463;
+constexpr int HeaderHeight = 42, HeaderBorder = 3;
+constexpr int IconPanelWidth = 37, SysPanelWidth = 74;
+constexpr int MainBorder = 3;
+constexpr int CommandBarHeight = 56, CommandNotebookWidth = 571, QuitPanelWidth = 74;
+constexpr int HintBarHeight = 32, HintBarBorder = 3;
+constexpr int Spacer = 3;
+constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 94, CaptionHeight = 22;
+constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
+constexpr int BoxWidth = 168;
+constexpr int HintInterval = 20, HintFirstStep = 200;
+} // namespace Layout
+
+const QRect kIconButton(0, 0, 36, 36);
+const QRect kMinimizeButton(1, 2, 35, 33);
+const QRect kCloseButton(36, 2, 35, 33);
+const QRect kQuitButton(0, 6, 73, 42);
+const QRect kHomeButton(4, 3, 35, 33), kUpButton(4, 39, 35, 33);
+const QRect kDownButton(4, 3, 35, 33), kEndButton(4, 39, 35, 33);
+
+QFont ArialPx(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+TPanel* MakePanel(TWinControl* parent, const QString& name, TAlign align, int size, const QColor& colour,
+                  TPanelBevel outer = TPanelBevel::bvNone, TPanelBevel inner = TPanelBevel::bvNone, int border = 0)
+{
+    auto* panel = new TPanel(parent);
+    panel->Name = name;
+    panel->SetColor(colour);
+    panel->SetBevelOuter(outer);
+    panel->SetBevelInner(inner);
+    panel->SetBorderWidth(border);
+    if (align == TAlign::alTop || align == TAlign::alBottom)
+        panel->SetBounds(0, 0, 10, size);
+    else if (align == TAlign::alLeft || align == TAlign::alRight)
+        panel->SetBounds(0, 0, size, 10);
+    panel->SetAlign(align);
+    return panel;
+}
+
+TPanel* MakeCaption(TWinControl* parent, const QString& name, int height, const QString& caption)
+{
+    TPanel* panel = MakePanel(parent, name, TAlign::alTop, height, clBar, TPanelBevel::bvLowered);
+    panel->SetCaption(caption);
+    panel->SetFontColor(clYellow);
+    panel->setFont(ArialPx(15));
+    return panel;
+}
+
+} // namespace
+
+TGraphButton* TFormMain::MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint)
+{
+    auto* button = new TGraphButton(this);
+    button->Name = name;
+    button->SetParent(parent);
+    LoadStoredGlyphs(*button, name);
+    button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    button->Hint = hint;
+    button->Cursor = crHandPoint;
+    return button;
+}
+
+void TFormMain::CreateComponents()
+{
+    using namespace Layout;
+    // On this desktop the window's title is what names the program in the task bar.
+    setWindowTitle(TApplication::Instance().Title.isEmpty() ? QStringLiteral("Qarvelo") : TApplication::Instance().Title);
+    setWindowFlag(Qt::FramelessWindowHint);
+    SetColor(clTeal);
+    setFont(ArialPx(15));
+    resize(DesignWidth, DesignHeight);
+
+    // The hint bar is bottom-most, so it is aligned before the command bar.
+    PanelHints = MakePanel(this, "PanelHints", TAlign::alBottom, HintBarHeight, clArea, TPanelBevel::bvRaised,
+                           TPanelBevel::bvLowered, HintBarBorder);
+    LabelHint = new TLabel(this);
+    LabelHint->Name = "LabelHint";
+    LabelHint->SetParent(PanelHints);
+    LabelHint->Transparent = true;
+    LabelHint->FontColor = clYellow;
+    LabelHint->Font = QFont(QStringLiteral("MS Sans Serif"));
+    LabelHint->Font.setPixelSize(13);
+    LabelHint->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    LabelHint->SetAlign(TAlign::alRight);
+    TimerHint = new TTimer(this);
+    TimerHint->SetInterval(HintInterval);
+    TimerHint->Tag = HintFirstStep;
+
+    PanelHeader = MakePanel(this, "PanelHeader", TAlign::alTop, HeaderHeight, clArea, TPanelBevel::bvNone,
+                            TPanelBevel::bvNone, HeaderBorder);
+    PanelIcon = MakePanel(PanelHeader, "PanelIcon", TAlign::alLeft, IconPanelWidth, clArea);
+    GraphButtonIcon = MakeButton(PanelIcon, "GraphButtonIcon", kIconButton, QStringLiteral("Информация о программе"));
+    GraphButtonIcon->ShowHint = false;
+    PanelSysButtons = MakePanel(PanelHeader, "PanelSysButtons", TAlign::alRight, SysPanelWidth, clSysArea);
+    GraphButtonMinimize = MakeButton(PanelSysButtons, "GraphButtonMinimize", kMinimizeButton,
+                                     QStringLiteral("Свернуть|Минимизировать игровое окно"));
+    GraphButtonClose = MakeButton(PanelSysButtons, "GraphButtonClose", kCloseButton,
+                                  QStringLiteral("Закрыть|Завершить работу программы"));
+    PanelCaption = MakePanel(PanelHeader, "PanelCaption", TAlign::alClient, 0, clTitle, TPanelBevel::bvLowered);
+    ImageTitle = new TImage(this);
+    ImageTitle->Name = "ImageTitle";
+    ImageTitle->SetParent(PanelCaption);
+    ImageTitle->Center = true;
+    ImageTitle->Picture() = TBitmap::FromImage(TitlePicture());
+    ImageTitle->SetAlign(TAlign::alClient);
+
+    PanelButtons = MakePanel(this, "PanelButtons", TAlign::alBottom, CommandBarHeight, clBar);
+    NotebookButtons = new TNotebook(PanelButtons);
+    NotebookButtons->Name = "NotebookButtons";
+    NotebookButtons->SetColor(clBar);
+    NotebookButtons->SetBounds(0, 0, CommandNotebookWidth, CommandBarHeight);
+    NotebookButtons->SetAlign(TAlign::alLeft);
+    TPanel* setupButtons = NotebookButtons->AddPage("Setup");
+    TPanel* gameButtons = NotebookButtons->AddPage("Game");
+    PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
+    GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit", kQuitButton,
+                                 QStringLiteral("Выход (Alt+X)|Завершить работу программы"));
+
+    GraphButtonGame = MakeButton(setupButtons, "GraphButtonGame", QRect(8, 8, 101, 40),
+                                 QStringLiteral("Загрузить|Загрузить картинку и начать игру"));
+    GraphButtonContinue = MakeButton(setupButtons, "GraphButtonContinue", QRect(114, 8, 126, 40),
+                                     QStringLiteral("Продолжить игру|Продолжить прерванную игру"));
+    GraphButtonContinue->SetEnabled(false);
+    GraphButtonLoad = MakeButton(setupButtons, "GraphButtonLoad", QRect(246, 6, 134, 40),
+                                 QStringLiteral("Восстановить игру|Загрузить сохраненную на диске игру"));
+    GraphButtonSave = MakeButton(setupButtons, "GraphButtonSave", QRect(386, 9, 107, 40),
+                                 QStringLiteral("Сохранить игру|Сохранить текущую игру на диск"));
+    GraphButtonSave->SetEnabled(false);
+
+    GraphButtonReset = MakeButton(gameButtons, "GraphButtonReset", QRect(0, 8, 105, 40),
+                                  QStringLiteral("Разрезать (F2)|Разрезать картинку"));
+    GraphButtonSpill = MakeButton(gameButtons, "GraphButtonSpill", QRect(103, 6, 109, 40),
+                                  QStringLiteral("Рассыпать (F3)|Рассыпать картинку"));
+    GraphButtonShuffleBox = MakeButton(gameButtons, "GraphButtonShuffleBox", QRect(212, 9, 126, 40),
+                                       QStringLiteral("Перемешать ящик (F4)|Перемешать элементы в ящике"));
+    GraphButtonSetup = MakeButton(gameButtons, "GraphButtonSetup", QRect(337, 9, 69, 40),
+                                  QStringLiteral("Выбор игры (F10)|Выбрать, сохранить, загрузить игру"));
+    GraphButtonThumbnail = MakeButton(gameButtons, "GraphButtonThumbnail", QRect(407, 7, 54, 40),
+                                      QStringLiteral("Подсказка|Показать/спрятать окно с картинкой"));
+    GraphButtonThumbnail->SetStyle(gbl_CheckBox);
+    GraphButtonGridbubbles = MakeButton(gameButtons, "GraphButtonGridbubbles", QRect(462, 7, 54, 40),
+                                        QStringLiteral("Метки|Показать/скрыть метки"));
+    GraphButtonGridbubbles->SetStyle(gbl_CheckBox);
+    GraphButtonGridbubbles->SetChecked(true);
+    GraphButtonRotate = MakeButton(gameButtons, "GraphButtonRotate", QRect(515, 6, 54, 40),
+                                   QStringLiteral("Переворачивать|Переворачивать элементы при рассыпании картинки"));
+    GraphButtonRotate->SetStyle(gbl_CheckBox);
+
+    PanelMain = MakePanel(this, "PanelMain", TAlign::alClient, 0, clArea, TPanelBevel::bvRaised,
+                          TPanelBevel::bvNone, MainBorder);
+    NotebookGame = new TNotebook(PanelMain);
+    NotebookGame->Name = "NotebookGame";
+    NotebookGame->SetColor(clArea);
+    NotebookGame->SetAlign(TAlign::alClient);
+    TPanel* setupPage = NotebookGame->AddPage("Setup");
+    TPanel* gamePage = NotebookGame->AddPage("Game");
+
+    // "Setup" page: the options column on the right, the catalog filling the rest.
+    PanelOptions = MakePanel(setupPage, "PanelOptions", TAlign::alRight, OptionsWidth, clArea);
+    PanelOptionsOffset = MakePanel(setupPage, "PanelOptionsOffset", TAlign::alRight, Spacer, clArea);
+    PanelAnimate = MakePanel(PanelOptions, "PanelAnimate", TAlign::alTop, AnimatePanelHeight, clArea,
+                             TPanelBevel::bvRaised, TPanelBevel::bvLowered, 3);
+    PanelAnimateOffset = MakePanel(PanelOptions, "PanelAnimateOffset", TAlign::alTop, Spacer, clArea);
+    PanelLevel = MakePanel(PanelOptions, "PanelLevel", TAlign::alTop, LevelPanelHeight, clArea,
+                           TPanelBevel::bvRaised, TPanelBevel::bvNone, 3);
+    PanelLevelCaption = MakeCaption(PanelLevel, "PanelLevelCaption", CaptionHeight,
+                                    QStringLiteral("Уровень сложности"));
+    PanelLevelCaptionOffset = MakePanel(PanelLevel, "PanelLevelCaptionOffset", TAlign::alTop, Spacer, clArea);
+    PanelLevelButtons = MakePanel(PanelLevel, "PanelLevelButtons", TAlign::alClient, 0, clArea, TPanelBevel::bvLowered);
+    GraphButtonLevelLow = MakeButton(PanelLevelButtons, "GraphButtonLevelLow", QRect(22, 8, 46, 40),
+                                     QStringLiteral("Низкий|Выбрать низкий уровень сложности игры"));
+    GraphButtonLevelNormal = MakeButton(PanelLevelButtons, "GraphButtonLevelNormal", QRect(96, 8, 46, 40),
+                                        QStringLiteral("Средний|Выбрать нормальный уровень сложности игры"));
+    GraphButtonLevelHigh = MakeButton(PanelLevelButtons, "GraphButtonLevelHigh", QRect(170, 8, 46, 40),
+                                      QStringLiteral("Высокий|Выбрать высокий уровень сложности игры"));
+    int tag = 2;
+    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
+        level->SetStyle(gbl_RadioButton);
+        level->Tag = tag--;
+    }
+    GraphButtonLevelLow->SetChecked(true);
+    PanelLevelOffset = MakePanel(PanelOptions, "PanelLevelOffset", TAlign::alTop, Spacer, clArea);
+    PanelPetal = MakePanel(PanelOptions, "PanelPetal", TAlign::alClient, 0, clArea, TPanelBevel::bvRaised,
+                           TPanelBevel::bvNone, 3);
+    PanelPetalCaption = MakeCaption(PanelPetal, "PanelPetalCaption", CaptionHeight, QStringLiteral("Выбор лепестков"));
+    PanelPetalCaptionOffset = MakePanel(PanelPetal, "PanelPetalCaptionOffset", TAlign::alTop, Spacer, clArea);
+    PanelPetalButtons = MakePanel(PanelPetal, "PanelPetalButtons", TAlign::alClient, 0, clArea, TPanelBevel::bvLowered);
+
+    PanelList = MakePanel(setupPage, "PanelList", TAlign::alClient, 0, clArea, TPanelBevel::bvRaised,
+                          TPanelBevel::bvNone, 3);
+    PanelSelectGame = MakeCaption(PanelList, "PanelSelectGame", SelectGameHeight, QStringLiteral("Выбор игры"));
+    PanelSelectOffset = MakePanel(PanelList, "PanelSelectOffset", TAlign::alTop, Spacer, clArea);
+    PanelListButtons = MakePanel(PanelList, "PanelListButtons", TAlign::alRight, ListButtonsWidth, clArea);
+    GraphButtonHome = MakeButton(PanelListButtons, "GraphButtonHome", kHomeButton,
+                                 QStringLiteral("Начало|Перейти в начало списка картинок"));
+    GraphButtonUp = MakeButton(PanelListButtons, "GraphButtonUp", kUpButton,
+                               QStringLiteral("Вверх|Прокрутить список картинок вверх"));
+    PanelScrollDown = MakePanel(PanelListButtons, "PanelScrollDown", TAlign::alBottom, ScrollDownHeight, clArea);
+    GraphButtonDown = MakeButton(PanelScrollDown, "GraphButtonDown", kDownButton,
+                                 QStringLiteral("Вниз|Прокрутить список картинок вниз"));
+    GraphButtonEnd = MakeButton(PanelScrollDown, "GraphButtonEnd", kEndButton,
+                                QStringLiteral("Конец|Перейти в конец списка картинок"));
+
+    // "Game" page: the box on the right, a spacer, the board filling the rest.
+    PanelBox = MakePanel(gamePage, "PanelBox", TAlign::alRight, BoxWidth, clBar, TPanelBevel::bvLowered);
+    PanelBorder = MakePanel(gamePage, "PanelBorder", TAlign::alRight, Spacer, clArea);
+    PanelImage = MakePanel(gamePage, "PanelImage", TAlign::alClient, 0, clArea, TPanelBevel::bvNone,
+                           TPanelBevel::bvLowered);
+    PaintBoxGrids = new TPaintBox(this);
+    PaintBoxGrids->Name = "PaintBoxGrids";
+    PaintBoxGrids->SetParent(PanelImage);
+    PaintBoxGrids->SetAlign(TAlign::alClient);
+    ImageGame = new TImage(this);
+    ImageGame->Name = "ImageGame";
+    ImageGame->SetParent(PanelImage);
+    ImageGame->Center = true;
+    ImageGame->SetAlign(TAlign::alClient);
+}
+
+void TFormMain::CreateHotKeys()
+{
+    auto item = [this](const QString& name, const QString& caption, const QString& hint, const QKeySequence& key,
+                       void (TFormMain::*handler)(TObject*)) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setStatusTip(hint);
+        action->setShortcut(key);
+        if (handler)
+            connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(nullptr); }); });
+        PopupMenuHotKeys.push_back(action);
+        return action;
+    };
+    ItemReset = item("ItemReset", QStringLiteral("&Разрезать картинку"),
+                     QStringLiteral("Разрезать картинку по элементам"), QKeySequence(Qt::Key_F2), nullptr);
+    ItemSpill = item("ItemSpill", QStringLiteral("Ра&ссыпать картинку"),
+                     QStringLiteral("Перемешать и пересыпать элементы в ящик"), QKeySequence(Qt::Key_F3), nullptr);
+    ItemShuffleBox = item("ItemShuffleBox", QStringLiteral("&Перемешать ящик"),
+                          QStringLiteral("Перемешать элементы в ящике"), QKeySequence(Qt::Key_F4), nullptr);
+    ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), QKeySequence(Qt::Key_F10),
+                     &TFormMain::GraphButtonSetupClick);
+    ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), nullptr);
+    ItemQuit = item("ItemQuit", QStringLiteral("Вы&ход"), QStringLiteral("Завершить работу программы"),
+                    QKeySequence(Qt::ALT | Qt::Key_X), &TFormMain::GraphButtonQuitClick);
+}

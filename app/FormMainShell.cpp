@@ -1,0 +1,165 @@
+// The window itself: start-up wiring, showing and closing, the window buttons, hot keys and
+// the animated hint bar.
+#include "app/FormMain.h"
+
+#include "app/Dialogs.h"
+#include "controls/GraphButton.h"
+#include "engine/PuzzleList.h"
+#include "res/TitleArt.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Label.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/PaintBox.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Timer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+const QString kPieceHint =
+    QStringLiteral("Shift+Левый клик — Повернуть влево; Shift+Правый или Двойной клик — Повернуть вправо");
+
+} // namespace
+
+TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialogs)
+    : TForm(nullptr)
+    , programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    , dialogs_(dialogs ? std::move(dialogs) : std::make_shared<TDialogs>())
+{
+    CreateComponents();
+    CreateHotKeys();
+    OnShow = [this](TObject* s) {
+        if (!shown_) {
+            shown_ = true;
+            FormShow(s);
+        }
+    };
+    OnHide = [this](TObject* s) { FormHide(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    GraphButtonQuit->OnClick = [this](TObject* s) { GraphButtonQuitClick(s); };
+    GraphButtonClose->OnClick = [this](TObject* s) { GraphButtonQuitClick(s); };
+    GraphButtonMinimize->OnClick = [this](TObject* s) { GraphButtonMinimizeClick(s); };
+    GraphButtonIcon->OnClick = [this](TObject* s) { GraphButtonIconClick(s); };
+    GraphButtonSetup->OnClick = [this](TObject* s) { GraphButtonSetupClick(s); };
+    TimerHint->OnTimer = [this](TObject* s) { TimerHintTimer(s); };
+    NotebookGame->OnPageChanged = [this](TObject* s) { NotebookGamePageChanged(s); };
+    PaintBoxGrids->OnPaint = [this](TObject* s, QPainter& canvas) { PaintBoxGridsPaint(s, canvas); };
+    PanelImage->OnResize = [this](TObject* s) { PanelImageResize(s); };
+    PaintBoxGrids->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
+        PaintBoxGridsDragOver(s, src, x, y, st, accept);
+    };
+    PaintBoxGrids->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PaintBoxGridsDragDrop(s, src, x, y); };
+    qApp->installEventFilter(this);
+}
+
+TFormMain::~TFormMain()
+{
+    qApp->removeEventFilter(this);
+    // The pieces lie on panels that go with this window.
+    if (PuzzleList) {
+        PuzzleList->Clear();
+        PuzzleList->SetBoard(nullptr);
+        PuzzleList->SetBox(nullptr);
+        PuzzleList->FOnSolved = nullptr;
+    }
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::FormShow(TObject*)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
+    FDataDir = dir + QStringLiteral("Data/");
+    FPictDir = dir + QStringLiteral("Pict/");
+    LabelHint->SetWidth(0);
+    TApplication::Instance().OnHint = [this](TObject* s) { ShowHintText(s); };
+    setWindowIcon(ApplicationIcon());
+    PuzzleList->SetBoard(PanelImage);
+    PuzzleList->SetBox(PanelBox);
+    PuzzleList->FOnSolved = [this](TObject* s) { PuzzleSolved(s); };
+    PuzzleList->FPieceHint = kPieceHint;
+    GraphButtonSetup->Click();
+    NotebookGamePageChanged(NotebookGame);
+}
+
+void TFormMain::FormHide(TObject*)
+{
+}
+
+void TFormMain::FormCloseQuery(TObject*, bool& canClose)
+{
+    canClose = Dialogs().Confirm(this, QStringLiteral("Вы хотите покинуть Qarvelo?"));
+    if (canClose) {
+        showMinimized();
+        // Closing the main window ends the program, whichever other windows are still open.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+}
+
+void TFormMain::GraphButtonQuitClick(TObject*)
+{
+    close();
+}
+
+void TFormMain::GraphButtonMinimizeClick(TObject*)
+{
+    showMinimized();
+}
+
+void TFormMain::GraphButtonIconClick(TObject*)
+{
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* item : PopupMenuHotKeys) {
+        if (item->shortcut() == pressed) {
+            if (item->isEnabled())
+                item->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------------------- hint bar
+
+void TFormMain::ShowHintText(TObject*)
+{
+    LabelHint->SetWidth(0);
+    LabelHint->SetCaption(TApplication::Instance().Hint());
+    LabelHint->Tag = TimerHint->Tag;
+    TimerHint->SetEnabled(true);
+}
+
+void TFormMain::TimerHintTimer(TObject*)
+{
+    const int limit = PanelHints->Width() - 15;
+    const int next = LabelHint->Width() + LabelHint->Tag;
+    if (next > limit) {
+        LabelHint->SetWidth(limit);
+        TimerHint->SetEnabled(false);
+        return;
+    }
+    LabelHint->SetWidth(next);
+    // One third of the room still free to the label's left, rounded up.
+    LabelHint->Tag = static_cast<int>(std::ceil(LabelHint->Left() / 3.0));
+}
