@@ -262,8 +262,8 @@ void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c = QRectF(content).center();
-    constexpr double kArrowHalf = 7.5, kArrowHeight = 8;
-    constexpr double kBarWidth = 15, kBarHeight = 2.5;
+    constexpr double kArrowHalf = 8.5, kArrowHeight = 9;
+    constexpr double kBarWidth = 17, kBarHeight = 2.5;
     switch (picture) {
     case P::Home:
         DrawShape(p, Bar(c.x() - kBarWidth / 2, c.y() - 7, kBarWidth, kBarHeight), look);
