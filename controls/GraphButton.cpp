@@ -204,9 +204,9 @@ void TGraphButton::ForgetPointer()
 
 void TGraphButton::WndProc(TMouseMessage& message)
 {
-    // The hover capture outlives what made the button reachable when its parent is hidden (a
-    // notebook page changed by a hot key): a button nobody can see lets the mouse go instead of
-    // taking a click meant for whatever is shown there now.
+    // The capture outlives what made the button reachable: when a hot key hides its notebook
+    // page while it is held down, the release would still click a button nobody can see. Such
+    // a button lets the mouse go instead.
     if (!Enabled() || !Visible() || !Parent() || !Parent()->isVisible()) {
         ForgetPointer();
         return;

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <array>
-#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -23,7 +22,7 @@ constexpr QRgb kGray = qRgb(128, 128, 128);
 using P = TArtPicture;
 
 // clang-format off
-constexpr TButtonArtSpec kSpecs[] = {
+constexpr TButtonArtEntry kTable[] = {
     // Header
     {"GraphButtonIcon",        {36, 36}, {36, 36}, P::Info,        "", "", false, kGray},
     {"GraphButtonMinimize",    {35, 33}, {35, 33}, P::Minimize,    "", "", false, kGray},
@@ -109,7 +108,7 @@ QFont LabelFont(int pixelSize, bool bold, int stretch = QFont::Unstretched)
 void DrawFace(QPainter& p, const QSize& size, const TStateLook& look)
 {
     const QRect all(QPoint(0, 0), size);
-    p.fillRect(all, kOutline);
+    p.fillRect(all, QColor(kOutline));
     QRect r = all.adjusted(1, 1, -1, -1);
     const QRgb outerTopLeft = look.sunken ? look.bevelOuterDark : look.bevelOuterLight;
     const QRgb outerBottomRight = look.sunken ? look.bevelOuterLight : look.bevelOuterDark;
@@ -131,7 +130,7 @@ void DrawFace(QPainter& p, const QSize& size, const TStateLook& look)
 void DrawLamp(QPainter& p, const QSize& size, const TStateLook& look, bool disabled)
 {
     const QRect socket(kLampMargin, size.height() - kBorder - 5, size.width() - 2 * kLampMargin, 4);
-    p.fillRect(socket, kOutline);
+    p.fillRect(socket, QColor(kOutline));
     const QRect light = socket.adjusted(1, 1, -1, -1);
     if (disabled) {
         p.fillRect(light, QColor(70, 92, 92));
@@ -204,14 +203,14 @@ TLabelLayout FitLabel(const QString& label, const QSize& room)
     return {broken.front(), kSmallestText, QFont::SemiCondensed, false};
 }
 
-void DrawText(QPainter& p, const QRect& content, const TButtonArtSpec& spec, const TStateLook& look)
+void DrawText(QPainter& p, const QRect& content, const TButtonArtEntry& entry, const TStateLook& look)
 {
-    const QString key = QString::fromUtf8(spec.key);
+    const QString key = QString::fromUtf8(entry.key);
     const QFont keyFont = LabelFont(kKeyText, false);
     const int keyHeight = key.isEmpty() ? 0 : QFontMetrics(keyFont).height() - 2;
     // The shadow adds a pixel to the right of the text.
     const QSize room(content.width() - 2 * kLabelPadding - 1, content.height() - keyHeight);
-    const TLabelLayout layout = FitLabel(QString::fromUtf8(spec.label), room);
+    const TLabelLayout layout = FitLabel(QString::fromUtf8(entry.label), room);
     const QFont font = LabelFont(layout.pixelSize, layout.bold, layout.stretch);
     const int lineHeight = QFontMetrics(font).height();
     const int block = static_cast<int>(layout.lines.size()) * lineHeight + keyHeight;
@@ -262,8 +261,8 @@ void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c = QRectF(content).center();
-    constexpr double kArrowHalf = 7.5, kArrowHeight = 8;
-    constexpr double kBarWidth = 15, kBarHeight = 2.5;
+    constexpr double kArrowHalf = 8.5, kArrowHeight = 9;
+    constexpr double kBarWidth = 17, kBarHeight = 2.5;
     switch (picture) {
     case P::Home:
         DrawShape(p, Bar(c.x() - kBarWidth / 2, c.y() - 7, kBarWidth, kBarHeight), look);
@@ -303,7 +302,6 @@ void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const
         p.drawEllipse(c + QPointF(1, 1), kRing, kRing);
         p.setPen(QPen(QColor(look.ink), 2));
         p.drawEllipse(c, kRing, kRing);
-        QPolygonF dot;
         QPainterPath dotPath;
         dotPath.addEllipse(c + QPointF(0, -5.5), 2, 2);
         DrawShape(p, dotPath.toFillPolygon(), look);
@@ -351,41 +349,41 @@ void KeepOpaque(QImage& image, QRgb transparent)
     }
 }
 
-TBitmap MakeGlyph(const TButtonArtSpec& spec, int state)
+TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
 {
     const TStateLook& look = kLooks[state];
-    QImage image(spec.glyph, QImage::Format_RGB32);
+    QImage image(entry.glyph, QImage::Format_RGB32);
     {
         QPainter p(&image);
-        DrawFace(p, spec.glyph, look);
-        const int lampRoom = spec.toggle ? kLampBand : 0;
-        QRect content(kBorder, kBorder, spec.glyph.width() - 2 * kBorder,
-                      spec.glyph.height() - 2 * kBorder - lampRoom);
+        DrawFace(p, entry.glyph, look);
+        const int lampRoom = entry.toggle ? kLampBand : 0;
+        QRect content(kBorder, kBorder, entry.glyph.width() - 2 * kBorder,
+                      entry.glyph.height() - 2 * kBorder - lampRoom);
         if (state == gsPressed)
             content.translate(1, 1);
-        if (spec.picture == P::Label)
-            DrawText(p, content, spec, look);
+        if (entry.picture == P::Label)
+            DrawText(p, content, entry, look);
         else
-            DrawPictogram(p, content, spec.picture, look);
-        if (spec.toggle)
-            DrawLamp(p, spec.glyph, look, state == gsDisabled);
+            DrawPictogram(p, content, entry.picture, look);
+        if (entry.toggle)
+            DrawLamp(p, entry.glyph, look, state == gsDisabled);
     }
-    KeepOpaque(image, spec.transparent);
+    KeepOpaque(image, entry.transparent);
     return TBitmap::FromImage(image);
 }
 
-const TButtonArtSpec* FindSpec(const QString& name)
+const TButtonArtEntry* FindEntry(const QString& name)
 {
-    for (const TButtonArtSpec& spec : kSpecs)
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const TButtonArtEntry& entry : kTable)
+        if (name == QLatin1String(entry.name))
+            return &entry;
     return nullptr;
 }
 
-const TButtonArtSpec& SpecOf(const QString& name)
+const TButtonArtEntry& EntryOf(const QString& name)
 {
-    if (const TButtonArtSpec* spec = FindSpec(name))
-        return *spec;
+    if (const TButtonArtEntry* entry = FindEntry(name))
+        return *entry;
     throw Exception(QStringLiteral("No button art for %1").arg(name));
 }
 
@@ -396,10 +394,10 @@ const std::map<QString, TGlyphSet>& Cache()
 {
     static const std::map<QString, TGlyphSet> cache = [] {
         std::map<QString, TGlyphSet> made;
-        for (const TButtonArtSpec& spec : kSpecs) {
-            TGlyphSet& set = made[QLatin1String(spec.name)];
+        for (const TButtonArtEntry& entry : kTable) {
+            TGlyphSet& set = made[QLatin1String(entry.name)];
             for (int state = 0; state < GlyphStateCount; ++state)
-                set[state] = MakeGlyph(spec, state);
+                set[state] = MakeGlyph(entry, state);
         }
         return made;
     }();
@@ -408,14 +406,14 @@ const std::map<QString, TGlyphSet>& Cache()
 
 } // namespace
 
-std::span<const TButtonArtSpec> ButtonArtSpecs()
+std::span<const TButtonArtEntry> ButtonArtTable()
 {
-    return kSpecs;
+    return kTable;
 }
 
 TBitmap ButtonGlyph(const QString& buttonName, int state)
 {
-    SpecOf(buttonName);
+    EntryOf(buttonName);
     if (state < 0 || state >= GlyphStateCount)
         throw Exception(QStringLiteral("No glyph %1 for %2").arg(state).arg(buttonName));
     return Cache().at(buttonName)[state];
@@ -423,5 +421,5 @@ TBitmap ButtonGlyph(const QString& buttonName, int state)
 
 QColor ButtonTransparentColor(const QString& buttonName)
 {
-    return QColor(SpecOf(buttonName).transparent);
+    return QColor(EntryOf(buttonName).transparent);
 }

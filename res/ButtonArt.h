@@ -26,7 +26,7 @@ enum class TArtPicture {
     LevelHigh,
 };
 
-struct TButtonArtSpec {
+struct TButtonArtEntry {
     const char* name;     // the button's name in the main window
     QSize button;         // the button's size in the window layout
     QSize glyph;          // the size of its glyphs (the exit button's are 2 px lower than it)
@@ -38,7 +38,7 @@ struct TButtonArtSpec {
 };
 
 // Every button of the main window, in layout order.
-std::span<const TButtonArtSpec> ButtonArtSpecs();
+std::span<const TButtonArtEntry> ButtonArtTable();
 
 // The glyph of one button in one state; throws Exception for a name not in the table.
 TBitmap ButtonGlyph(const QString& buttonName, int state);

@@ -12,14 +12,14 @@
 namespace {
 
 // The panels the buttons sit on, so the sheet shows them as the window does.
-QColor BackdropOf(const TButtonArtSpec& spec)
+QColor BackdropOf(const TButtonArtEntry& entry)
 {
-    const QString name = QLatin1String(spec.name);
+    const QString name = QLatin1String(entry.name);
     if (name == QLatin1String("GraphButtonIcon"))
         return QColor(0, 120, 120);
     if (name == QLatin1String("GraphButtonMinimize") || name == QLatin1String("GraphButtonClose"))
         return QColor(0, 126, 126);
-    if (spec.picture == TArtPicture::Label)
+    if (entry.picture == TArtPicture::Label)
         return QColor(0, 96, 96);
     return QColor(0, 120, 120);
 }
@@ -28,17 +28,17 @@ QColor BackdropOf(const TButtonArtSpec& spec)
 
 TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
 {
-    ASSERT_EQ(ButtonArtSpecs().size(), 22u);
+    ASSERT_EQ(ButtonArtTable().size(), 22u);
     QSet<QString> names;
-    for (const TButtonArtSpec& spec : ButtonArtSpecs()) {
-        const QString name = QLatin1String(spec.name);
+    for (const TButtonArtEntry& entry : ButtonArtTable()) {
+        const QString name = QLatin1String(entry.name);
         SCOPED_TRACE(name.toStdString());
         names.insert(name);
         const QRgb transparent = ButtonTransparentColor(name).rgb() & 0x00FFFFFFu;
-        EXPECT_EQ(transparent, spec.transparent & 0x00FFFFFFu);
+        EXPECT_EQ(transparent, entry.transparent & 0x00FFFFFFu);
         for (int state = 0; state < GlyphStateCount; ++state) {
             const TBitmap glyph = ButtonGlyph(name, state);
-            ASSERT_EQ(QSize(glyph.Width(), glyph.Height()), spec.glyph);
+            ASSERT_EQ(QSize(glyph.Width(), glyph.Height()), entry.glyph);
             int hits = 0;
             for (int y = 0; y < glyph.Height(); ++y)
                 for (int x = 0; x < glyph.Width(); ++x)
@@ -69,10 +69,10 @@ TEST(ButtonArt, SizesAndColoursFollowTheWindowLayout)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto specs = ButtonArtSpecs();
-        const auto it = std::find_if(specs.begin(), specs.end(),
-                                     [&](const TButtonArtSpec& s) { return QLatin1String(s.name) == QLatin1String(c.name); });
-        ASSERT_NE(it, specs.end());
+        const auto table = ButtonArtTable();
+        const auto it = std::find_if(table.begin(), table.end(),
+                                     [&](const TButtonArtEntry& s) { return QLatin1String(s.name) == QLatin1String(c.name); });
+        ASSERT_NE(it, table.end());
         EXPECT_EQ(it->button, c.button);
         EXPECT_EQ(it->glyph, c.glyph);
         EXPECT_EQ(ButtonTransparentColor(QLatin1String(c.name)), QColor(c.transparent));
@@ -81,11 +81,11 @@ TEST(ButtonArt, SizesAndColoursFollowTheWindowLayout)
 
 TEST(ButtonArt, StatesOfOneButtonDiffer)
 {
-    for (const TButtonArtSpec& spec : ButtonArtSpecs()) {
-        SCOPED_TRACE(spec.name);
+    for (const TButtonArtEntry& entry : ButtonArtTable()) {
+        SCOPED_TRACE(entry.name);
         for (int a = 0; a < GlyphStateCount; ++a)
             for (int b = a + 1; b < GlyphStateCount; ++b)
-                EXPECT_FALSE(ButtonGlyph(QLatin1String(spec.name), a) == ButtonGlyph(QLatin1String(spec.name), b))
+                EXPECT_FALSE(ButtonGlyph(QLatin1String(entry.name), a) == ButtonGlyph(QLatin1String(entry.name), b))
                     << a << " and " << b;
     }
 }
@@ -124,12 +124,13 @@ TEST(TitleArt, PictureAndIconHaveTheirSizes)
 TEST(ButtonArt, WritesContactSheet)
 {
     constexpr int kMargin = 8, kNameWidth = 190, kGap = 10, kRowGap = 8;
-    const auto specs = ButtonArtSpecs();
+    const auto table = ButtonArtTable();
+    constexpr int kHeading = 18;
     int cell = 0;
-    int height = kMargin;
-    for (const TButtonArtSpec& spec : specs) {
-        cell = std::max(cell, spec.button.width());
-        height += spec.button.height() + kRowGap;
+    int height = kMargin + kHeading;
+    for (const TButtonArtEntry& entry : table) {
+        cell = std::max(cell, entry.button.width());
+        height += entry.button.height() + kRowGap;
     }
     height += DefaultGlyphSize + kRowGap + TitlePictureHeight + kRowGap + 64 + kMargin;
     const int width = kMargin + kNameWidth + GlyphStateCount * (cell + kGap) + kMargin;
@@ -142,18 +143,22 @@ TEST(ButtonArt, WritesContactSheet)
     p.setPen(Qt::white);
 
     int y = kMargin;
-    for (const TButtonArtSpec& spec : specs) {
-        const QString name = QLatin1String(spec.name);
-        p.drawText(QRect(kMargin, y, kNameWidth, spec.button.height()), Qt::AlignVCenter, name);
+    for (int state = 0; state < GlyphStateCount; ++state)
+        p.drawText(QRect(kMargin + kNameWidth + state * (cell + kGap), y, cell, kHeading), Qt::AlignLeft,
+                   QLatin1String(GlyphResNames[state]));
+    y += kHeading;
+    for (const TButtonArtEntry& entry : table) {
+        const QString name = QLatin1String(entry.name);
+        p.drawText(QRect(kMargin, y, kNameWidth, entry.button.height()), Qt::AlignVCenter, name);
         for (int state = 0; state < GlyphStateCount; ++state) {
             const int x = kMargin + kNameWidth + state * (cell + kGap);
-            const QRect place(x, y, spec.button.width(), spec.button.height());
-            p.fillRect(place, BackdropOf(spec));
+            const QRect place(x, y, entry.button.width(), entry.button.height());
+            p.fillRect(place, BackdropOf(entry));
             const TBitmap glyph = ButtonGlyph(name, state);
             p.drawImage(place.left() + (place.width() - glyph.Width()) / 2,
                         place.top() + (place.height() - glyph.Height()) / 2, glyph.Image());
         }
-        y += spec.button.height() + kRowGap;
+        y += entry.button.height() + kRowGap;
     }
     p.drawText(QRect(kMargin, y, kNameWidth, DefaultGlyphSize), Qt::AlignVCenter, QStringLiteral("default glyphs"));
     for (int state = 0; state < GlyphStateCount; ++state)
