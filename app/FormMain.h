@@ -9,7 +9,9 @@
 #include <vector>
 
 class TDialogs;
+class TDrawGrid;
 class TGraphButton;
+class TListBox;
 class TImage;
 class TLabel;
 class TNotebook;
@@ -102,6 +104,11 @@ public:
     QAction* ItemQuit = nullptr;
     std::vector<QAction*> PopupMenuHotKeys;
 
+    // The picture catalog (Catalog.cpp) and the petal chooser (PetalChooser.cpp).
+    TDrawGrid* DrawGridFolders = nullptr;
+    TDrawGrid* DrawGridFiles = nullptr;
+    TListBox* ListBoxPetals = nullptr;
+
     QString FDataDir;
     QString FPictDir;
     QString FImageFile;
@@ -128,6 +135,14 @@ public:
     void NotebookGamePageChanged(TObject* sender);
     void GraphButtonSetupClick(TObject* sender);
     void PuzzleSolved(TObject* sender);
+
+    // Catalog and petal chooser: their components, their start-up steps in FormShow, their
+    // clean-up in FormHide.
+    void CreateCatalog();
+    void CatalogStartup();
+    void CatalogRelease();
+    void CreatePetalChooser();
+    void FillPetalList();
 
     TDialogs& Dialogs() { return *dialogs_; }
 

@@ -233,6 +233,8 @@ void TFormMain::CreateComponents()
                                  QStringLiteral("Вниз|Прокрутить список картинок вниз"));
     GraphButtonEnd = MakeButton(PanelScrollDown, "GraphButtonEnd", kEndButton,
                                 QStringLiteral("Конец|Перейти в конец списка картинок"));
+    CreateCatalog();
+    CreatePetalChooser();
 
     // "Game" page: the box on the right, a spacer, the board filling the rest.
     PanelBox = MakePanel(gamePage, "PanelBox", TAlign::alRight, BoxWidth, clBar, TPanelBevel::bvLowered);

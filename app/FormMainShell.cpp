@@ -89,12 +89,21 @@ void TFormMain::FormShow(TObject*)
     PuzzleList->SetBox(PanelBox);
     PuzzleList->FOnSolved = [this](TObject* s) { PuzzleSolved(s); };
     PuzzleList->FPieceHint = kPieceHint;
+    try {
+        CatalogStartup();
+    } catch (...) {
+        // The program cannot run without its catalog: it ends once the error has been shown.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        throw;
+    }
+    FillPetalList();
     GraphButtonSetup->Click();
     NotebookGamePageChanged(NotebookGame);
 }
 
 void TFormMain::FormHide(TObject*)
 {
+    CatalogRelease();
 }
 
 void TFormMain::FormCloseQuery(TObject*, bool& canClose)

@@ -1,0 +1,14 @@
+// The picture catalog of the "Setup" page.
+#include "app/FormMain.h"
+
+void TFormMain::CreateCatalog()
+{
+}
+
+void TFormMain::CatalogStartup()
+{
+}
+
+void TFormMain::CatalogRelease()
+{
+}

@@ -1,0 +1,10 @@
+// The petal chooser of the "Setup" page.
+#include "app/FormMain.h"
+
+void TFormMain::CreatePetalChooser()
+{
+}
+
+void TFormMain::FillPetalList()
+{
+}
