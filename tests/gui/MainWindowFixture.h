@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/Dialogs.h"
+#include "app/FormMain.h"
+#include "engine/Petals.h"
+#include "engine/Piece.h"
+#include "engine/PuzzleList.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Random.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+// Answers the window's questions and file choices from queues the test fills.
+class FakeDialogs : public TDialogs {
+public:
+    bool Confirm(QWidget*, const QString& text) override
+    {
+        questions.push_back(text);
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString OpenFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override
+    {
+        dialogs.push_back(title + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
+        return Next();
+    }
+    QString SaveFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override
+    {
+        dialogs.push_back(title + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
+        return Next();
+    }
+
+    std::deque<bool> answers;
+    std::deque<QString> files;
+    QStringList questions;
+    QStringList dialogs;
+
+private:
+    QString Next()
+    {
+        if (files.empty())
+            return QString();
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+// The main window on a program folder of its own with a small catalog, shown offscreen.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        WriteCatalog();
+        errors.clear();
+        oldReporter = SetErrorReporter([this](const QString& text) { errors << text; });
+        dialogs = std::make_shared<FakeDialogs>();
+        Petals->SetLevel(2);
+        Petals->FSelected = 0;
+        PuzzleList->FBusy = false;
+        RandSeed = 99;
+        form = std::make_unique<TFormMain>(dir.path(), dialogs);
+        FormMain = form.get();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetErrorReporter(oldReporter);
+        TApplication::Instance().OnHint = nullptr;
+        TApplication::Instance().SetHint(QString());
+        Petals->SetLevel(2);
+        PuzzleList->FBusy = false;
+        PuzzleList->FPicture = nullptr;
+    }
+
+    // A catalog of one theme with two pictures (100 x 70 and 120 x 60).
+    virtual void WriteCatalog()
+    {
+        QDir root(dir.path());
+        root.mkpath("Data/sea");
+        root.mkpath("Pict/sea");
+        QFile list(root.filePath("Data/list.dir"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("sea=Море\r\n");
+        list.close();
+        WritePicture("sea/a.bmp", QSize(100, 70), Qt::blue);
+        WritePicture("sea/b.bmp", QSize(120, 60), Qt::red);
+    }
+
+    void WritePicture(const QString& name, QSize size, QColor colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, x % size.height(), qRgb(255, 255, 0));
+        ASSERT_TRUE(image.save(QDir(dir.path()).filePath("Data/" + name), "BMP"));
+        ASSERT_TRUE(image.save(QDir(dir.path()).filePath("Pict/" + name), "BMP"));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TFormMain> form;
+    QStringList errors;
+    ErrorReporter oldReporter;
+};
