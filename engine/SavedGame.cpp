@@ -1,0 +1,258 @@
+#include "engine/SavedGame.h"
+
+#include "engine/Petals.h"
+#include "engine/Piece.h"
+#include "engine/PuzzleList.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/Errors.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+const std::array<QString, 4> SideKeyNames = {
+    QStringLiteral("Petal top"),
+    QStringLiteral("Petal right"),
+    QStringLiteral("Petal bottom"),
+    QStringLiteral("Petal left"),
+};
+
+namespace {
+
+const QString GameSection = QStringLiteral("Game");
+const QString ImageKey = QStringLiteral("Image");
+const QString LevelKey = QStringLiteral("Level");
+const QString SpilledKey = QStringLiteral("Spilled");
+const QString CountKey = QStringLiteral("Count");
+const QString OriginXKey = QStringLiteral("Left offset");
+const QString OriginYKey = QStringLiteral("Right offset"); // the vertical origin, despite its name
+const QString ParentKey = QStringLiteral("Parent");
+const QString LeftKey = QStringLiteral("Left");
+const QString TopKey = QStringLiteral("Top");
+const QString OrientationKey = QStringLiteral("Orientation");
+
+// The petal fields of a piece, indexed by side like SideKeyNames.
+constexpr std::array<int TPiece::*, 4> SideFields = {
+    &TPiece::FPetalTop,
+    &TPiece::FPetalRight,
+    &TPiece::FPetalBottom,
+    &TPiece::FPetalLeft,
+};
+
+constexpr int DefaultLevel = 2;
+
+// A board piece shifted into the current grid must stay well inside int, as the placement
+// rules add margins and offsets to it.
+constexpr std::int64_t MaxShiftedCoordinate = std::numeric_limits<int>::max() / 4;
+
+[[noreturn]] void Damaged()
+{
+    throw Exception(QStringLiteral("Файл головоломки испорчен"));
+}
+
+bool IsSavedCoordinate(std::int64_t value)
+{
+    return -MaxSavedCoordinate <= value && value <= MaxSavedCoordinate;
+}
+
+bool IsShiftedCoordinate(std::int64_t value)
+{
+    return -MaxShiftedCoordinate <= value && value <= MaxShiftedCoordinate;
+}
+
+// The number a key holds; nothing when the key is missing or its value is not a number, the
+// cases in which the reader falls back to its default.
+std::optional<int> ReadNumber(const TIniFile& ini, const QString& section, const QString& key)
+{
+    const int value = ini.ReadInteger(section, key, 0);
+    if (value != 0 || ini.ReadInteger(section, key, 1) == 0)
+        return value;
+    return std::nullopt;
+}
+
+// One piece as the file gives it; every value is checked before any piece is touched, so that a
+// damaged file never leaves a half-restored puzzle behind.
+struct TSavedPiece {
+    bool OnBoard = true;
+    std::array<int, 4> Petals {}; // indexed by side
+    std::uint8_t Orientation = 0;
+    std::optional<int> Left; // missing: the piece keeps the position it has
+    std::optional<int> Top;
+};
+
+TSavedPiece ReadPiece(const TIniFile& ini, int index)
+{
+    const QString section = QString::number(index);
+    TSavedPiece saved;
+
+    if (const std::optional<int> parent = ReadNumber(ini, section, ParentKey)) {
+        if (*parent != 0 && *parent != 1)
+            Damaged();
+        saved.OnBoard = *parent == 1;
+    }
+
+    // One more than any petal id can be: it marks a missing key or one that holds no number.
+    const int shapes = Petals->ShapeCount();
+    const int bad = shapes + 1;
+    for (std::size_t side = 0; side < SideKeyNames.size(); ++side) {
+        const int id = ini.ReadInteger(section, SideKeyNames[side], bad);
+        if (id < -shapes || id > shapes)
+            Damaged();
+        saved.Petals[side] = id;
+    }
+
+    if (const std::optional<int> orientation = ReadNumber(ini, section, OrientationKey)) {
+        if (*orientation < 0 || *orientation > 3)
+            Damaged();
+        saved.Orientation = static_cast<std::uint8_t>(*orientation);
+    }
+
+    saved.Left = ReadNumber(ini, section, LeftKey);
+    saved.Top = ReadNumber(ini, section, TopKey);
+    if ((saved.Left && !IsSavedCoordinate(*saved.Left)) || (saved.Top && !IsSavedCoordinate(*saved.Top)))
+        Damaged();
+    return saved;
+}
+
+// How far the grid has moved since the save along one axis; a missing origin means no shift.
+std::int64_t ReadShift(const TIniFile& ini, const QString& key, int origin)
+{
+    const std::optional<int> saved = ReadNumber(ini, GameSection, key);
+    if (!saved)
+        return 0;
+    if (!IsSavedCoordinate(*saved))
+        Damaged();
+    const std::int64_t shift = static_cast<std::int64_t>(origin) - *saved;
+    if (!IsShiftedCoordinate(shift))
+        Damaged();
+    return shift;
+}
+
+// Sets a flag for its lifetime and clears it however the operation ends.
+struct TBusyScope {
+    explicit TBusyScope(bool& flag)
+        : busy(flag)
+    {
+        busy = true;
+    }
+    ~TBusyScope() { busy = false; }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+    bool& busy;
+};
+
+} // namespace
+
+void TPuzzleList::SaveToIni(TIniFile& ini)
+{
+    THourGlass hourglass;
+    ini.WriteInteger(GameSection, CountKey, Count());
+    ini.WriteInteger(GameSection, OriginXKey, FOrigin.x());
+    ini.WriteInteger(GameSection, OriginYKey, FOrigin.y());
+    for (int i = 0; i < Count(); ++i) {
+        const TPiece* piece = Items(i);
+        const QString section = QString::number(i);
+        ini.WriteBool(section, ParentKey, FBoard && piece->Parent() == FBoard);
+        // The ids of the current orientation, stored with it and restored without turning.
+        for (std::size_t side = 0; side < SideKeyNames.size(); ++side)
+            ini.WriteInteger(section, SideKeyNames[side], piece->*SideFields[side]);
+        ini.WriteInteger(section, LeftKey, piece->Left());
+        ini.WriteInteger(section, TopKey, piece->Top());
+        ini.WriteInteger(section, OrientationKey, piece->FOrientation);
+    }
+}
+
+void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
+{
+    THourGlass hourglass;
+    // Pieces land in place one by one; a complete puzzle is reported by the next move, not here.
+    TBusyScope busy {FBusy};
+    try {
+        FPicture = picture;
+        CreatePieces();
+        // The grid follows from the picture and the level; a file made for another grid is useless.
+        if (ini.ReadInteger(GameSection, CountKey, 0) != Count())
+            Damaged();
+        const std::int64_t dX = ReadShift(ini, OriginXKey, FOrigin.x());
+        const std::int64_t dY = ReadShift(ini, OriginYKey, FOrigin.y());
+
+        std::vector<TSavedPiece> pieces;
+        pieces.reserve(static_cast<std::size_t>(Count()));
+        for (int i = 0; i < Count(); ++i) {
+            TSavedPiece saved = ReadPiece(ini, i);
+            if (saved.OnBoard) {
+                // Still at home from CreatePieces, which is where a missing position leaves it.
+                const TPiece* piece = Items(i);
+                if (!IsShiftedCoordinate(saved.Left.value_or(piece->Left()) + dX)
+                    || !IsShiftedCoordinate(saved.Top.value_or(piece->Top()) + dY))
+                    Damaged();
+            }
+            pieces.push_back(saved);
+        }
+
+        const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
+        for (int i = 0; i < Count(); ++i) {
+            TPiece* piece = Items(i);
+            const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
+            if (!saved.OnBoard)
+                piece->SetParent(FBox); // to the front of the box, at a random place
+            for (std::size_t side = 0; side < SideFields.size(); ++side)
+                piece->*SideFields[side] = saved.Petals[side];
+            piece->FOrientation = saved.Orientation;
+            piece->SetBounds(saved.Left.value_or(piece->Left()), saved.Top.value_or(piece->Top()),
+                             piece->Width(), piece->Height());
+            // Keeps a board piece where it was relative to the grid, which may lie elsewhere now.
+            if (FBoard && piece->Parent() == FBoard)
+                piece->MoveBy(shift);
+            piece->BuildMask();
+            piece->BuildImage();
+            piece->FreeMasks();
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void WriteGameHeader(TIniFile& ini, const TGameHeader& header)
+{
+    ini.WriteString(GameSection, ImageKey, header.Image);
+    ini.WriteInteger(GameSection, LevelKey, header.Level);
+    ini.WriteBool(GameSection, SpilledKey, header.Spilled);
+}
+
+TGameHeader ReadGameHeader(const TIniFile& ini)
+{
+    TGameHeader header;
+    header.Image = ini.ReadString(GameSection, ImageKey, QString());
+    header.Level = ini.ReadInteger(GameSection, LevelKey, DefaultLevel);
+    if (header.Level < 0 || header.Level >= static_cast<int>(LevelResNames.size()))
+        Damaged();
+    header.Spilled = ini.ReadBool(GameSection, SpilledKey, false);
+    return header;
+}
+
+TIniFile OpenSavedGame(const QString& path)
+{
+    // An INI object on a missing file is empty; loading that would pass for a game without pieces.
+    if (!QFileInfo::exists(path))
+        throw Exception(QStringLiteral("Cannot open file %1").arg(path));
+    try {
+        return TIniFile(path);
+    } catch (const EFileTooLarge&) {
+        Damaged();
+    }
+}
+
+void SaveGame(const QString& path, const TGameHeader& header)
+{
+    THourGlass hourglass;
+    TIniFile ini = TIniFile::Create(path);
+    WriteGameHeader(ini, header);
+    PuzzleList->SaveToIni(ini);
+    ini.UpdateFile();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "toolkit/IniFile.h"
+
+#include <QString>
+
+#include <array>
+
+// A saved game is an INI file: section "Game" with the picture, the level, the spilled flag, the
+// piece count and the grid origin, then one section per piece named by its index ("0", "1", ...).
+// The pieces are written and read by TPuzzleList::SaveToIni and TPuzzleList::LoadFromIni; the
+// three keys of the game itself by the functions below.
+//
+// LoadFromIni cuts a fresh grid from the fitted picture and the current level, checks every value
+// of the file against it, and only then restores the pieces. A file that does not fit the grid or
+// holds a value the game never writes (a petal id naming no shape, an orientation outside 0..3,
+// a parent other than 0 or 1, a position or origin beyond MaxSavedCoordinate) throws Exception
+// "Файл головоломки испорчен" and leaves the puzzle empty. Values that are not numbers fall back to
+// the reader's defaults, except the petal ids, whose absence is itself the damage. FBusy is false
+// afterwards on every path, so a loaded complete puzzle is reported by the next move, not by the load.
+
+// Keys of a piece's petal ids, indexed by side (0 top, 1 right, 2 bottom, 3 left).
+extern const std::array<QString, 4> SideKeyNames;
+
+// Positions and origins of a larger magnitude are taken for damage: no screen comes near them,
+// and shifting a piece by them must stay far from the limits of int.
+inline constexpr int MaxSavedCoordinate = 1'000'000;
+
+// The keys "Image", "Level" and "Spilled" of section "Game".
+struct TGameHeader {
+    QString Image;        // path of the picture; empty: the game has no pieces to restore
+    int Level = 2;        // 0 HIGH, 1 NORMAL, 2 LOW
+    bool Spilled = false; // the board takes input
+};
+
+// Writes "Image", "Level" and "Spilled", in this order.
+void WriteGameHeader(TIniFile& ini, const TGameHeader& header);
+
+// Missing keys give "", 2 and false; a value that is not a number counts as missing. A level
+// outside 0..2 throws Exception "Файл головоломки испорчен".
+TGameHeader ReadGameHeader(const TIniFile& ini);
+
+// Reads a saved game for loading. A missing or unreadable file throws Exception "Cannot open file
+// <path>", naming the file the player picked; a file too big to be a saved game throws Exception
+// "Файл головоломки испорчен". Nothing of the current game is touched.
+TIniFile OpenSavedGame(const QString& path);
+
+// Saves the current game whole: the header, then PuzzleList->SaveToIni, into a new file that
+// replaces the old one only once it is written completely. A failure throws Exception "Unable to
+// write to <path>" and leaves the old file as it was.
+void SaveGame(const QString& path, const TGameHeader& header);
