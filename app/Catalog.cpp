@@ -12,3 +12,12 @@ void TFormMain::CatalogStartup()
 void TFormMain::CatalogRelease()
 {
 }
+
+QString TFormMain::HighlightedPicture() const
+{
+    return QString();
+}
+
+void TFormMain::FreeThumbnails()
+{
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class TAnimate;
 class TDialogs;
 class TDrawGrid;
 class TGraphButton;
@@ -56,6 +57,7 @@ public:
     TPanel* PanelOptionsOffset = nullptr;
     TPanel* PanelOptions = nullptr;
     TPanel* PanelAnimate = nullptr;
+    TAnimate* Animate = nullptr;
     TPanel* PanelAnimateOffset = nullptr;
     TPanel* PanelLevel = nullptr;
     TPanel* PanelLevelCaption = nullptr;
@@ -132,9 +134,26 @@ public:
     // Game flow.
     void SwitchPage(bool enable, int page);
     void EnableGameCommands(bool enable);
-    void NotebookGamePageChanged(TObject* sender);
-    void GraphButtonSetupClick(TObject* sender);
+    void ApplyLevel();
+    // Loads a picture, fits it to whole cells, shows it and centres the grid on the board.
+    void LoadPicture(const QString& fileName);
     void PuzzleSolved(TObject* sender);
+    void NotebookGamePageChanged(TObject* sender);
+    void GraphButtonGameClick(TObject* sender);
+    void ItemLoadImageClick(TObject* sender);
+    void GraphButtonContinueClick(TObject* sender);
+    void GraphButtonSetupClick(TObject* sender);
+    void GraphButtonLevelClick(TObject* sender);
+    void GraphButtonResetClick(TObject* sender);
+    void GraphButtonSpillClick(TObject* sender);
+    void GraphButtonShuffleBoxClick(TObject* sender);
+    void GraphButtonThumbnailClick(TObject* sender);
+    void GraphButtonGridbubblesClick(TObject* sender);
+    void GraphButtonSaveClick(TObject* sender);
+    void GraphButtonLoadClick(TObject* sender);
+    // The clip beside the executable: its name with the extension ".avi".
+    QString ClipFileName() const { return FClipFile; }
+    QString FClipFile;
 
     // Catalog and petal chooser: their components, their start-up steps in FormShow, their
     // clean-up in FormHide.
@@ -143,6 +162,11 @@ public:
     void CatalogRelease();
     void CreatePetalChooser();
     void FillPetalList();
+    // The full picture of the highlighted catalog row, "" when the row holds none.
+    QString HighlightedPicture() const;
+    void FreeThumbnails();
+    // Raised by a double click on a catalog picture.
+    TNotifyEvent OnStartGame;
 
     TDialogs& Dialogs() { return *dialogs_; }
 

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
 #include "res/TitleArt.h"
+#include "toolkit/Animate.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
@@ -193,6 +194,9 @@ void TFormMain::CreateComponents()
     PanelOptionsOffset = MakePanel(setupPage, "PanelOptionsOffset", TAlign::alRight, Spacer, clArea);
     PanelAnimate = MakePanel(PanelOptions, "PanelAnimate", TAlign::alTop, AnimatePanelHeight, clArea,
                              TPanelBevel::bvRaised, TPanelBevel::bvLowered, 3);
+    Animate = new TAnimate(PanelAnimate);
+    Animate->Name = "Animate";
+    Animate->SetAlign(TAlign::alClient);
     PanelAnimateOffset = MakePanel(PanelOptions, "PanelAnimateOffset", TAlign::alTop, Spacer, clArea);
     PanelLevel = MakePanel(PanelOptions, "PanelLevel", TAlign::alTop, LevelPanelHeight, clArea,
                            TPanelBevel::bvRaised, TPanelBevel::bvNone, 3);
@@ -266,15 +270,18 @@ void TFormMain::CreateHotKeys()
         return action;
     };
     ItemReset = item("ItemReset", QStringLiteral("&Разрезать картинку"),
-                     QStringLiteral("Разрезать картинку по элементам"), QKeySequence(Qt::Key_F2), nullptr);
+                     QStringLiteral("Разрезать картинку по элементам"), QKeySequence(Qt::Key_F2),
+                     &TFormMain::GraphButtonResetClick);
     ItemSpill = item("ItemSpill", QStringLiteral("Ра&ссыпать картинку"),
-                     QStringLiteral("Перемешать и пересыпать элементы в ящик"), QKeySequence(Qt::Key_F3), nullptr);
+                     QStringLiteral("Перемешать и пересыпать элементы в ящик"), QKeySequence(Qt::Key_F3),
+                     &TFormMain::GraphButtonSpillClick);
     ItemShuffleBox = item("ItemShuffleBox", QStringLiteral("&Перемешать ящик"),
-                          QStringLiteral("Перемешать элементы в ящике"), QKeySequence(Qt::Key_F4), nullptr);
+                          QStringLiteral("Перемешать элементы в ящике"), QKeySequence(Qt::Key_F4),
+                          &TFormMain::GraphButtonShuffleBoxClick);
     ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), QKeySequence(Qt::Key_F10),
                      &TFormMain::GraphButtonSetupClick);
     ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),
-                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), nullptr);
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), &TFormMain::ItemLoadImageClick);
     ItemQuit = item("ItemQuit", QStringLiteral("Вы&ход"), QStringLiteral("Завершить работу программы"),
                     QKeySequence(Qt::ALT | Qt::Key_X), &TFormMain::GraphButtonQuitClick);
 }

@@ -12,9 +12,11 @@
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
+#include "windows/FormAbout.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -35,6 +37,8 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     , programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_shared<TDialogs>())
 {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    FClipFile = exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".avi");
     CreateComponents();
     CreateHotKeys();
     OnShow = [this](TObject* s) {
@@ -50,6 +54,18 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonMinimize->OnClick = [this](TObject* s) { GraphButtonMinimizeClick(s); };
     GraphButtonIcon->OnClick = [this](TObject* s) { GraphButtonIconClick(s); };
     GraphButtonSetup->OnClick = [this](TObject* s) { GraphButtonSetupClick(s); };
+    GraphButtonGame->OnClick = [this](TObject* s) { GraphButtonGameClick(s); };
+    GraphButtonContinue->OnClick = [this](TObject* s) { GraphButtonContinueClick(s); };
+    GraphButtonLoad->OnClick = [this](TObject* s) { GraphButtonLoadClick(s); };
+    GraphButtonSave->OnClick = [this](TObject* s) { GraphButtonSaveClick(s); };
+    GraphButtonReset->OnClick = [this](TObject* s) { GraphButtonResetClick(s); };
+    GraphButtonSpill->OnClick = [this](TObject* s) { GraphButtonSpillClick(s); };
+    GraphButtonShuffleBox->OnClick = [this](TObject* s) { GraphButtonShuffleBoxClick(s); };
+    GraphButtonThumbnail->OnClick = [this](TObject* s) { GraphButtonThumbnailClick(s); };
+    GraphButtonGridbubbles->OnClick = [this](TObject* s) { GraphButtonGridbubblesClick(s); };
+    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
+        level->OnClick = [this](TObject* s) { GraphButtonLevelClick(s); };
+    OnStartGame = [this](TObject* s) { GraphButtonGameClick(s); };
     TimerHint->OnTimer = [this](TObject* s) { TimerHintTimer(s); };
     NotebookGame->OnPageChanged = [this](TObject* s) { NotebookGamePageChanged(s); };
     PaintBoxGrids->OnPaint = [this](TObject* s, QPainter& canvas) { PaintBoxGridsPaint(s, canvas); };
@@ -128,6 +144,8 @@ void TFormMain::GraphButtonMinimizeClick(TObject*)
 
 void TFormMain::GraphButtonIconClick(TObject*)
 {
+    if (FormAbout)
+        FormAbout->ShowModal();
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)

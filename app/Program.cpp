@@ -1,7 +1,11 @@
 #include "app/Program.h"
 
 #include "app/FormMain.h"
+#include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
+#include "toolkit/Panel.h"
+#include "windows/FormAbout.h"
+#include "windows/FormThumbnail.h"
 
 #include <QApplication>
 
@@ -15,8 +19,17 @@ int RunProgram(int argc, char** argv)
     {
         TFormMain formMain;
         FormMain = &formMain;
+        // The hint window starts on the top edge of the main window's hint bar.
+        TFormThumbnail formThumbnail(formMain.PanelHints->height());
+        FormThumbnail = &formThumbnail;
+        formThumbnail.OnHidden = [&](TObject*) { formMain.GraphButtonThumbnail->SetChecked(false); };
+        TFormAbout formAbout(formMain.ClipFileName());
+        FormAbout = &formAbout;
         formMain.show();
         result = app.exec();
+        FormAbout = nullptr;
+        FormThumbnail = nullptr;
+        FormMain = nullptr;
     }
     PieceUnitShutdown();
     return result;

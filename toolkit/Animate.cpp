@@ -17,7 +17,7 @@ constexpr int kMaxIntervalMs = 10000;
 } // namespace
 
 TAnimate::TAnimate(QWidget* parent)
-    : QWidget(parent)
+    : TWinControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -121,7 +121,7 @@ void TAnimate::paintEvent(QPaintEvent* event)
             ? event->region().subtracted(QRect(QPoint(0, 0), clip_->FrameSize()))
             : event->region();
         for (const QRect& rect : background)
-            painter.fillRect(rect, palette().color(backgroundRole()));
+            painter.fillRect(rect, Color());
         if (clip_)
             painter.drawImage(0, 0, clip_->Frame(frame_));
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/AviClip.h"
+#include "toolkit/Control.h"
 
 #include <QBasicTimer>
 #include <QString>
@@ -11,7 +12,7 @@
 // The animation control: plays a clip from its first to its last frame, over and over, at the
 // clip's frame rate. The current frame is painted at the top-left corner; the rest of the
 // control shows its palette's window colour.
-class TAnimate : public QWidget {
+class TAnimate : public TWinControl {
     Q_OBJECT
 public:
     explicit TAnimate(QWidget* parent = nullptr);

@@ -35,9 +35,7 @@ struct AnimateTest : ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         threeFrames = WriteClip(dir, "three.avi", 3, QSize(20, 10));
         ASSERT_FALSE(threeFrames.isEmpty());
-        QPalette palette = animate.palette();
-        palette.setColor(animate.backgroundRole(), kBackground);
-        animate.setPalette(palette);
+        animate.SetColor(kBackground);
         animate.resize(30, 15);
     }
 

@@ -74,6 +74,7 @@ protected:
         PuzzleList->FBusy = false;
         RandSeed = 99;
         form = std::make_unique<TFormMain>(dir.path(), dialogs);
+        form->FClipFile = QStringLiteral(QARVELO_BUILD_DIR "/qarvelo.avi");
         FormMain = form.get();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
