@@ -196,6 +196,7 @@ void TFormMain::CreateComponents()
                              TPanelBevel::bvRaised, TPanelBevel::bvLowered, 3);
     Animate = new TAnimate(PanelAnimate);
     Animate->Name = "Animate";
+    Animate->Center = true;
     Animate->SetAlign(TAlign::alClient);
     PanelAnimateOffset = MakePanel(PanelOptions, "PanelAnimateOffset", TAlign::alTop, Spacer, clArea);
     PanelLevel = MakePanel(PanelOptions, "PanelLevel", TAlign::alTop, LevelPanelHeight, clArea,

@@ -117,12 +117,15 @@ void TAnimate::paintEvent(QPaintEvent* event)
 {
     Guarded([&] {
         QPainter painter(this);
+        QPoint at(0, 0);
+        if (clip_ && Center)
+            at = QPoint(width() / 2 - clip_->FrameSize().width() / 2, height() / 2 - clip_->FrameSize().height() / 2);
         const QRegion background = clip_
-            ? event->region().subtracted(QRect(QPoint(0, 0), clip_->FrameSize()))
+            ? event->region().subtracted(QRect(at, clip_->FrameSize()))
             : event->region();
         for (const QRect& rect : background)
             painter.fillRect(rect, Color());
         if (clip_)
-            painter.drawImage(0, 0, clip_->Frame(frame_));
+            painter.drawImage(at, clip_->Frame(frame_));
     });
 }

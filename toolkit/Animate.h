@@ -35,6 +35,9 @@ public:
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
 
+    // Whether the frame is centred in the control rather than drawn at its top-left corner.
+    bool Center = false;
+
     bool Open() const { return clip_.has_value(); }
     QSize ClipSize() const { return clip_ ? clip_->FrameSize() : QSize(); }
     int FrameCount() const { return clip_ ? clip_->FrameCount() : 0; }

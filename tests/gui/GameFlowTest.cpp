@@ -1,0 +1,363 @@
+#include "MainWindowFixture.h"
+
+#include "controls/GraphButton.h"
+#include "engine/SavedGame.h"
+#include "toolkit/IniFile.h"
+#include "toolkit/Label.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/PaintBox.h"
+#include "toolkit/Panel.h"
+#include "windows/FormThumbnail.h"
+
+#include <QFile>
+
+namespace {
+
+// What the player can see of the window's state.
+struct State {
+    int page;
+    bool resumable;  // Continue and Save enabled
+    bool board;      // the board takes input
+    bool hotKeys;    // F2, F3, F4 enabled
+    bool wholePicture;
+    int pieces;
+};
+
+std::ostream& operator<<(std::ostream& out, const State& s)
+{
+    return out << "{page " << s.page << ", resumable " << s.resumable << ", board " << s.board << ", hot keys "
+               << s.hotKeys << ", whole picture " << s.wholePicture << ", pieces " << s.pieces << "}";
+}
+
+bool operator==(const State& a, const State& b)
+{
+    return a.page == b.page && a.resumable == b.resumable && a.board == b.board && a.hotKeys == b.hotKeys
+        && a.wholePicture == b.wholePicture && a.pieces == b.pieces;
+}
+
+class GameFlowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        thumbnail = std::make_unique<TFormThumbnail>(32);
+        FormThumbnail = thumbnail.get();
+        thumbnail->OnHidden = [this](TObject*) { form->GraphButtonThumbnail->SetChecked(false); };
+    }
+
+    void TearDown() override
+    {
+        FormThumbnail = nullptr;
+        thumbnail.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    State Now() const
+    {
+        return State {form->NotebookGame->PageIndex(),
+                      form->GraphButtonContinue->Enabled(),
+                      form->PanelImage->isEnabled(),
+                      form->ItemReset->isEnabled(),
+                      form->ImageGame->Visible(),
+                      PuzzleList->Count()};
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(form.get(), key, mods);
+    }
+
+    // Starts a game from a picture file, as Ctrl+Alt+L and the picture dialog do.
+    void OpenPicture(const QString& name)
+    {
+        dialogs->files = {QDir(dir.path()).filePath("Pict/" + name)};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    // Lays every piece at home, turned right, and lets the last check report the solved puzzle.
+    void Solve()
+    {
+        PuzzleList->FBusy = true;
+        for (int i = 0; i < PuzzleList->Count(); ++i) {
+            TPiece* p = PuzzleList->Items(i);
+            p->SetParent(form->PanelImage);
+            p->SetOrientation(0);
+            const int cs = PuzzleList->CellSize(), ps = PuzzleList->PetalSize();
+            p->SetBounds(p->FCol * cs - ps + PuzzleList->FOrigin.x(), p->FRow * cs - ps + PuzzleList->FOrigin.y(),
+                         p->Width(), p->Height());
+        }
+        PuzzleList->FBusy = false;
+        EXPECT_THROW(PuzzleList->CheckSolved(), EAbort);
+    }
+
+    // A click as the player makes it: an error goes to the error box.
+    static void Press(TGraphButton* button)
+    {
+        Guarded([&] { button->Click(); });
+    }
+
+    QString SaveTo(const QString& name)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        dialogs->files = {path};
+        Press(form->GraphButtonSave);
+        return path;
+    }
+
+    std::unique_ptr<TFormThumbnail> thumbnail;
+};
+
+// The setup page without a game, as the program starts: the board is free, the picture shown.
+const State A {0, false, true, false, true, 0};
+
+} // namespace
+
+TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
+{
+    EXPECT_EQ(Now(), A);
+    OpenPicture("sea/a.bmp"); // 100 x 70 at LOW: 120 x 120, 2 x 2 pieces
+    const State C {1, true, false, true, false, 4};
+    EXPECT_EQ(Now(), C);
+    EXPECT_EQ(form->ImageGame->Picture().Width(), 120);
+    EXPECT_EQ(form->ImageGame->Picture().Height(), 120);
+    EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/a.bmp"));
+    EXPECT_EQ(thumbnail->Image->Picture().Width(), 100);
+
+    Key(Qt::Key_F3);
+    const State D {1, true, true, true, false, 4};
+    EXPECT_EQ(Now(), D);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PuzzleList->Items(i)->Parent(), form->PanelBox);
+    EXPECT_TRUE(form->LabelHint->Caption().isEmpty());
+    Key(Qt::Key_F4);
+    EXPECT_EQ(Now(), D);
+
+    // To the setup page and back: the game is held as it was.
+    form->GraphButtonThumbnail->Click();
+    EXPECT_TRUE(thumbnail->isVisible());
+    Key(Qt::Key_F10);
+    const State B {0, true, true, false, false, 4};
+    EXPECT_EQ(Now(), B);
+    EXPECT_FALSE(thumbnail->isVisible());
+    EXPECT_FALSE(form->GraphButtonThumbnail->Checked());
+    form->GraphButtonContinue->Click();
+    EXPECT_EQ(Now(), D);
+
+    // F2 cuts afresh: assembled pieces on a disabled board.
+    TPiece* old = PuzzleList->Items(0);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Now(), C);
+    EXPECT_NE(PuzzleList->Items(0), old);
+    Key(Qt::Key_F3);
+    EXPECT_EQ(Now(), D);
+
+    Solve();
+    const State E {1, false, true, true, true, 0};
+    EXPECT_EQ(Now(), E);
+    // After a solved game F2 cuts the same picture again; the game stays unresumable.
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Now(), (State {1, false, false, true, false, 4}));
+    Solve();
+    Key(Qt::Key_F10);
+    EXPECT_EQ(Now(), (State {0, false, false, false, true, 0}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GameFlowTest, PicturesAreStretchedToWholeCells)
+{
+    struct Case {
+        const char* file;
+        QSize fitted;
+        int rows, cols;
+    };
+    for (Case c : {Case {"sea/a.bmp", {120, 120}, 2, 2}, Case {"sea/b.bmp", {120, 60}, 1, 2}}) {
+        OpenPicture(c.file);
+        EXPECT_EQ(QSize(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height()), c.fitted);
+        EXPECT_EQ(PuzzleList->FRowCount, c.rows);
+        EXPECT_EQ(PuzzleList->FColCount, c.cols);
+        EXPECT_EQ(PuzzleList->FOrigin, QPoint(form->PanelImage->width() / 2 - c.fitted.width() / 2,
+                                              form->PanelImage->height() / 2 - c.fitted.height() / 2));
+    }
+}
+
+TEST_F(GameFlowTest, LevelButtonsLeadToTheSetupPage)
+{
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F10);
+    // The checked level again keeps the pieces but ends the game.
+    form->GraphButtonLevelLow->Click();
+    EXPECT_EQ(Now(), (State {0, false, false, false, false, 4}));
+    form->GraphButtonContinue->SetEnabled(true);
+    // Another level frees them.
+    form->GraphButtonLevelHigh->Click();
+    EXPECT_EQ(Now(), (State {0, false, false, false, false, 0}));
+    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_TRUE(form->GraphButtonLevelHigh->Checked());
+    EXPECT_FALSE(form->GraphButtonLevelLow->Checked());
+    OpenPicture("sea/a.bmp"); // 100 x 70 in cells of 30: 120 x 90
+    EXPECT_EQ(PuzzleList->Count(), 12);
+}
+
+TEST_F(GameFlowTest, ThePictureCommandPassesThroughTheSetupPage)
+{
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    std::vector<int> pages;
+    const TNotifyEvent handler = form->NotebookGame->OnPageChanged;
+    form->NotebookGame->OnPageChanged = [&](TObject* s) {
+        pages.push_back(form->NotebookGame->PageIndex());
+        handler(s);
+    };
+    OpenPicture("sea/b.bmp");
+    EXPECT_EQ(pages, (std::vector<int> {0, 1}));
+    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+    // A cancelled dialog changes nothing.
+    dialogs->files.clear();
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+}
+
+TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheGameAsItWas)
+{
+    OpenPicture("sea/a.bmp");
+    const QImage before = form->ImageGame->Picture().Image();
+    const QPoint origin = PuzzleList->FOrigin;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QFile good(QDir(dir.path()).filePath("Pict/sea/b.bmp"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bmp = good.readAll();
+    QByteArray absurd = bmp;
+    absurd[18] = char(0xFF), absurd[19] = char(0xFF), absurd[20] = char(0x0F);
+    const Case cases[] = {
+        {"text.bmp", "this is not a picture"},
+        {"truncated.bmp", bmp.left(bmp.size() / 2)},
+        {"absurd.bmp", absurd},
+    };
+    for (const Case& c : cases) {
+        const QString path = QDir(dir.path()).filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        errors.clear();
+        dialogs->files = {path};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
+        // The level was applied first: the setup page without a game; the picture stays.
+        EXPECT_EQ(Now().page, 0) << c.name;
+        EXPECT_FALSE(Now().resumable);
+        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_EQ(form->ImageGame->Picture().Image(), before);
+        EXPECT_EQ(PuzzleList->FOrigin, origin);
+    }
+}
+
+TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
+{
+    form->GraphButtonLevelHigh->Click();
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    TPiece* moved = PuzzleList->Items(3);
+    PuzzleList->FBusy = true;
+    moved->SetParent(form->PanelImage);
+    moved->SetBounds(50, 60, moved->Width(), moved->Height());
+    PuzzleList->FBusy = false;
+    const QString path = SaveTo("game.puz");
+    EXPECT_EQ(dialogs->dialogs.last(), QStringLiteral("Сохранить игру|Файлы головоломки (*.puz)|*.puz|puz"));
+    {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Game", "Image", ""), form->FImageFile);
+        EXPECT_EQ(ini.ReadInteger("Game", "Level", -1), 0);
+        EXPECT_TRUE(ini.ReadBool("Game", "Spilled", false));
+        EXPECT_EQ(ini.ReadInteger("Game", "Count", 0), 12);
+    }
+
+    // Back at LOW, the saved game plays at HIGH; the next new game at LOW again.
+    form->GraphButtonLevelLow->Click();
+    dialogs->files = {path};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(Now(), (State {1, true, true, true, false, 12}));
+    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_TRUE(form->GraphButtonLevelLow->Checked());
+    TPiece* back = PuzzleList->Items(3);
+    EXPECT_EQ(back->Parent(), form->PanelImage);
+    EXPECT_EQ(back->BoundsRect().topLeft(), QPoint(50, 60));
+    OpenPicture("sea/a.bmp");
+    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(PuzzleList->Count(), 4);
+
+    // A smaller game saved over the file leaves nothing of the bigger one.
+    SaveTo("game.puz");
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadInteger("Game", "Count", 0), 4);
+    EXPECT_FALSE(again.SectionExists("4"));
+    EXPECT_FALSE(again.SectionExists("11"));
+}
+
+TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
+{
+    const QString empty = QDir(dir.path()).filePath("empty.puz");
+    {
+        TIniFile ini = TIniFile::Create(empty);
+        WriteGameHeader(ini, TGameHeader {QString(), 2, false});
+        ini.UpdateFile();
+    }
+    dialogs->files = {empty};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(Now(), (State {1, true, false, true, false, 0}));
+    EXPECT_TRUE(errors.isEmpty());
+
+    OpenPicture("sea/a.bmp");
+    const QString damaged = SaveTo("damaged.puz");
+    {
+        TIniFile ini(damaged);
+        ini.WriteInteger("Game", "Count", 6);
+        ini.UpdateFile();
+    }
+    dialogs->files = {damaged};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
+    const State failed {0, false, false, false, false, 0};
+    EXPECT_EQ(Now(), failed);
+    // A picture path that no longer exists fails the same way.
+    errors.clear();
+    {
+        TIniFile ini(damaged);
+        ini.WriteInteger("Game", "Count", 4);
+        ini.WriteString("Game", "Image", QDir(dir.path()).filePath("gone.bmp"));
+        ini.UpdateFile();
+    }
+    dialogs->files = {damaged};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Now(), failed);
+}
+
+TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
+{
+    OpenPicture("sea/a.bmp");
+    // A probe inside the hint bar's label area records what a repaint of the label shows.
+    QString painted;
+    int onBoard = -1;
+    auto* probe = new TPaintBox(form.get());
+    probe->SetParent(form->PanelHints);
+    probe->SetBounds(form->PanelHints->width() - 20, 10, 1, 1);
+    probe->OnPaint = [&](TObject*, QPainter&) {
+        if (painted.isEmpty() && !form->LabelHint->Caption().isEmpty()) {
+            painted = form->LabelHint->Caption();
+            onBoard = 0;
+            for (int i = 0; i < PuzzleList->Count(); ++i)
+                onBoard += PuzzleList->Items(i)->Parent() == form->PanelImage;
+        }
+    };
+    Key(Qt::Key_F3);
+    delete probe;
+    EXPECT_EQ(painted, QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов..."));
+    EXPECT_EQ(onBoard, 4);
+    EXPECT_EQ(form->LabelHint->Width(), form->PanelHints->width() - 15);
+    EXPECT_TRUE(form->LabelHint->Caption().isEmpty());
+}
