@@ -92,3 +92,42 @@ answer_question() {
     sleep 0.2
     xdotool key "$1"
 }
+
+# Presses at one screen point, drags in small steps to another, and releases there.
+drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 steps=8 i
+    xdotool mousemove --sync "$x0" "$y0"
+    sleep 0.1
+    xdotool mousedown 1
+    for i in $(seq 1 $steps); do
+        xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+        sleep 0.03
+    done
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.2
+}
+
+click_at() {
+    xdotool mousemove --sync "$1" "$2"
+    sleep 0.1
+    xdotool click "${3:-1}"
+    sleep 0.3
+}
+
+# Types a file name into the file dialog that has just opened and accepts it.
+choose_file() {
+    local box=""
+    for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [[ -n "$box" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$box" ]] || { echo "no dialog \"$1\" appeared" >&2; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+    sleep 0.5
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A player restores a saved game through the dialog, drags every piece from the box to its home
+# cell and sees the whole picture when the last one lands.
+source "$(dirname "$0")/lib.sh"
+WORK=$(mktemp -d)
+trap 'cleanup; rm -rf "$WORK"' EXIT
+
+# A 120 x 120 picture: 2 x 2 pieces at the low level (cells of 60, petal margins of 20).
+/usr/bin/convert -size 120x120 xc:'rgb(200,40,40)' -fill 'rgb(40,40,200)' -draw 'rectangle 60,0 119,59' \
+    -fill 'rgb(40,200,40)' -draw 'rectangle 0,60 59,119' BMP3:"$WORK/picture.bmp"
+# All four pieces lie in the box, untouched by the origin, at known places.
+{
+    printf '[Game]\r\nImage=%s\r\nLevel=2\r\nSpilled=1\r\nCount=4\r\nLeft offset=0\r\nRight offset=0\r\n' "$WORK/picture.bmp"
+    ids=("0 1 2 0" "0 0 3 -1" "-2 4 0 0" "-3 0 0 -4")   # top right bottom left
+    for i in 0 1 2 3; do
+        read -r t r b l <<<"${ids[$i]}"
+        printf '[%d]\r\nParent=0\r\nPetal top=%d\r\nPetal right=%d\r\nPetal bottom=%d\r\nPetal left=%d\r\n' "$i" "$t" "$r" "$b" "$l"
+        printf 'Left=34\r\nTop=%d\r\nOrientation=0\r\n' $((20 + 140 * i))
+    done
+} >"$WORK/game.puz"
+
+start_xvfb
+start_game
+# "Восстановить игру" on the command bar (button at 246, 6, 134 x 40; the bar starts at y 680).
+click_at 313 706
+choose_file "Загрузить игру" "$WORK/game.puz"
+shot restored >/dev/null
+
+# At 1024 x 768 the box lies at x 852 .. 1019 and the board at x 4 .. 848, both from y 46.
+# The board is 845 x 630: the grid's origin is (362, 255) on it, (366, 301) on the screen.
+for i in 0 1 2 3; do
+    row=$((i / 2)) col=$((i % 2))
+    from_x=$((852 + 34 + 50)) from_y=$((46 + 20 + 140 * i + 50))
+    to_x=$((366 + 60 * col + 30)) to_y=$((301 + 60 * row + 30))
+    drag "$from_x" "$from_y" "$to_x" "$to_y"
+    [[ $i -eq 1 ]] && shot half-done >/dev/null
+done
+sleep 0.5
+s=$(shot solved)
+# The whole picture shows again, each quarter in its colour, with no piece outline left.
+expect_pixel "$s" $((366 + 30)) $((301 + 30)) "200,40,40"
+expect_pixel "$s" $((366 + 90)) $((301 + 30)) "40,40,200"
+expect_pixel "$s" $((366 + 30)) $((301 + 90)) "40,200,40"
+expect_pixel "$s" $((366 + 90)) $((301 + 90)) "200,40,40"
+# The box is empty.
+expect_pixel "$s" 936 300 "0,96,96"
+key alt+x
+answer_question Return
+wait_game_exit
+echo "1 passed, 0 failed"
