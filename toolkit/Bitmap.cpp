@@ -219,6 +219,36 @@ void Draw(QPainter& painter, int x, int y, const TBitmap& src, Rop rop)
     painter.setCompositionMode(old);
 }
 
+namespace {
+
+// Copies a w x h image into `to` turned by `turn` clockwise quarters. Only square images keep
+// every pixel; others keep their size and lose what falls outside.
+template <class Pixel>
+void Turn(const QImage& from, QImage& to, int turn)
+{
+    const int w = from.width();
+    const int h = from.height();
+    const qsizetype fromLine = from.bytesPerLine() / static_cast<qsizetype>(sizeof(Pixel));
+    const qsizetype toLine = to.bytesPerLine() / static_cast<qsizetype>(sizeof(Pixel));
+    const auto* src = reinterpret_cast<const Pixel*>(from.constBits());
+    auto* dst = reinterpret_cast<Pixel*>(to.bits());
+    for (int y = 0; y < h; ++y) {
+        const Pixel* row = src + y * fromLine;
+        for (int x = 0; x < w; ++x) {
+            int tx = x, ty = y;
+            switch (turn) {
+            case 1: tx = h - 1 - y; ty = x; break;
+            case 2: tx = w - 1 - x; ty = h - 1 - y; break;
+            default: tx = y; ty = w - 1 - x; break;
+            }
+            if (tx >= 0 && ty >= 0 && tx < w && ty < h)
+                dst[ty * toLine + tx] = row[x];
+        }
+    }
+}
+
+} // namespace
+
 void RotateBitmap(TBitmap& bitmap, int quarters)
 {
     if (quarters < -3 || quarters > 3)
@@ -227,30 +257,12 @@ void RotateBitmap(TBitmap& bitmap, int quarters)
     if (turn == 0 || bitmap.Empty())
         return;
     const QImage& s = bitmap.Image();
-    const int w = s.width();
-    const int h = s.height();
-    QImage t(w, h, s.format());
+    QImage t(s.width(), s.height(), s.format());
     if (t.isNull())
         throw std::bad_alloc();
-    const int bytes = bitmap.Monochrome() ? 1 : 4;
-    const uchar* sBits = s.constBits();
-    uchar* tBits = t.bits();
-    const qsizetype sLine = s.bytesPerLine();
-    const qsizetype tLine = t.bytesPerLine();
-    // Square bitmaps only; a non-square one keeps its size and loses what falls outside.
-    for (int y = 0; y < h; ++y) {
-        const uchar* sl = sBits + y * sLine;
-        for (int x = 0; x < w; ++x) {
-            int tx = x, ty = y;
-            switch (turn) {
-            case 1: tx = h - 1 - y; ty = x; break;
-            case 2: tx = w - 1 - x; ty = h - 1 - y; break;
-            case 3: tx = y; ty = w - 1 - x; break;
-            }
-            if (tx < 0 || ty < 0 || tx >= w || ty >= h)
-                continue;
-            std::memcpy(tBits + ty * tLine + tx * bytes, sl + x * bytes, bytes);
-        }
-    }
+    if (bitmap.Monochrome())
+        Turn<std::uint8_t>(s, t, turn);
+    else
+        Turn<std::uint32_t>(s, t, turn);
     bitmap.Image() = std::move(t);
 }
