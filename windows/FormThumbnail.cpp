@@ -69,4 +69,7 @@ void TFormThumbnail::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
     Guarded([&] { FormResize(this); });
+    // A resize made while the window system is still showing the window may bring no event of
+    // its own: lay the picture out for the size the window has now.
+    Realign();
 }
