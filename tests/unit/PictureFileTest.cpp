@@ -24,7 +24,7 @@ void Put32(QByteArray& b, qint64 v)
 }
 
 // A BMP put together byte by byte, so that every header field can be what a test needs.
-struct BmpSpec {
+struct BmpFields {
     int headerSize = 40;
     qint64 width = 2;
     qint64 height = 2; // negative: top-down
@@ -35,7 +35,7 @@ struct BmpSpec {
     qint64 offBits = -1; // -1: right after the table
 };
 
-QByteArray MakeBmp(const BmpSpec& s)
+QByteArray MakeBmp(const BmpFields& s)
 {
     QByteArray header;
     Put32(header, s.headerSize);
@@ -165,19 +165,19 @@ TEST_F(PictureFileTest, WrittenBmpsOfEveryDepthLoadWithTheirPixels)
 TEST_F(PictureFileTest, HandMadeHeadersAndCodingsLoad)
 {
     const std::vector<QRgb> quad = {kBlue, kWhite, kRed, kGreen}; // top row first
-    BmpSpec bottomUp;
+    BmpFields bottomUp;
     bottomUp.pixels = Rows24(false);
-    BmpSpec topDown;
+    BmpFields topDown;
     topDown.height = -2;
     topDown.pixels = Rows24(true);
-    BmpSpec core;
+    BmpFields core;
     core.headerSize = 12;
     core.pixels = Rows24(false);
-    BmpSpec v5;
+    BmpFields v5;
     v5.headerSize = 124;
     v5.pixels = Rows24(false);
     // 32 bits with masks in the unusual order red low, blue high.
-    BmpSpec masks;
+    BmpFields masks;
     masks.bits = 32;
     masks.compression = 3;
     Put32(masks.table, 0x000000FF);
@@ -186,9 +186,9 @@ TEST_F(PictureFileTest, HandMadeHeadersAndCodingsLoad)
     for (QRgb c : {kRed, kGreen, kBlue, kWhite})
         Put32(masks.pixels, qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
 
-    for (const BmpSpec* spec : {&bottomUp, &topDown, &core, &v5, &masks}) {
-        const QString path = Write("hand.bmp", MakeBmp(*spec));
-        EXPECT_EQ(Pixels(LoadPictureFile(path)), quad) << spec->headerSize << " " << spec->bits;
+    for (const BmpFields* fields : {&bottomUp, &topDown, &core, &v5, &masks}) {
+        const QString path = Write("hand.bmp", MakeBmp(*fields));
+        EXPECT_EQ(Pixels(LoadPictureFile(path)), quad) << fields->headerSize << " " << fields->bits;
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(PictureFileTest, RunLengthPicturesDecodeAndSkippedPixelsTakeColourZero)
     // 4 x 3 with RLE8: two runs on the bottom row, then a move by two to the right and one row
     // up, which skips the middle row's rest and lands on the top row, a literal run of three
     // clipped at the right edge, and the end marker.
-    BmpSpec rle8;
+    BmpFields rle8;
     rle8.width = 4;
     rle8.height = 3;
     rle8.bits = 8;
@@ -216,7 +216,7 @@ TEST_F(PictureFileTest, RunLengthPicturesDecodeAndSkippedPixelsTakeColourZero)
     EXPECT_EQ(Pixels(picture), expected);
 
     // RLE4: two pixels per byte, alternating within a run.
-    BmpSpec rle4;
+    BmpFields rle4;
     rle4.width = 4;
     rle4.height = 1;
     rle4.bits = 4;
@@ -229,26 +229,26 @@ TEST_F(PictureFileTest, RunLengthPicturesDecodeAndSkippedPixelsTakeColourZero)
 
 TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
 {
-    BmpSpec good;
+    BmpFields good;
     good.width = 64;
     good.height = 64;
     good.pixels = QByteArray(64 * 64 * 3, '\x7f');
     const QByteArray whole = MakeBmp(good);
 
-    BmpSpec pastEnd = good;
+    BmpFields pastEnd = good;
     pastEnd.offBits = whole.size() + 10;
 
-    BmpSpec absurd = good;
+    BmpFields absurd = good;
     absurd.width = 100000;
     absurd.height = 100000;
     absurd.pixels = QByteArray(16, '\0');
 
-    BmpSpec gigabyte = absurd;
+    BmpFields gigabyte = absurd;
     gigabyte.width = 16384;
     gigabyte.height = 16384;
     gigabyte.bits = 32;
 
-    BmpSpec rleCut;
+    BmpFields rleCut;
     rleCut.width = 4;
     rleCut.height = 2;
     rleCut.bits = 8;
@@ -256,10 +256,10 @@ TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
     rleCut.table = Palette({kBlue, kRed}) + QByteArray(254 * 4, '\0');
     rleCut.pixels = QByteArray::fromHex("0401" "0000" "02"); // breaks off in the second row
 
-    BmpSpec oddHeader = good;
+    BmpFields oddHeader = good;
     oddHeader.headerSize = 52;
 
-    BmpSpec jpegInside = good;
+    BmpFields jpegInside = good;
     jpegInside.compression = 4;
 
     struct Case {
