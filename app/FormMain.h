@@ -1,6 +1,9 @@
 #pragma once
 
+#include "toolkit/Bitmap.h"
+#include "toolkit/DrawGrid.h"
 #include "toolkit/Form.h"
+#include "toolkit/ListBox.h"
 
 #include <QAction>
 #include <QStringList>
@@ -10,9 +13,7 @@
 
 class TAnimate;
 class TDialogs;
-class TDrawGrid;
 class TGraphButton;
-class TListBox;
 class TImage;
 class TLabel;
 class TNotebook;
@@ -167,6 +168,42 @@ public:
     void FreeThumbnails();
     // Raised by a double click on a catalog picture.
     TNotifyEvent OnStartGame;
+
+    // Picture catalog (Catalog.cpp).
+    // One preview of the selected theme; its thumbnail is made when its row is first painted.
+    struct TThumbFile {
+        QString Path;
+        std::unique_ptr<TBitmap> Thumb;
+    };
+    QStringList FThemes;                   // lines of list.dir: folder=title
+    std::vector<TThumbFile> FThumbFiles;   // previews of the selected theme
+    QStringList FPictureFiles;             // their full pictures, in the same order
+    int FFirstFile = 0;                    // entry shown in the picture grid's top row
+    // Started by a double click on the picture grid; the game flow sets it.
+    TNotifyEvent OnStartGame;
+
+    void DrawGridFoldersDrawCell(TObject* sender, QPainter& canvas, int col, int row, const QRect& rect,
+                                 TGridDrawState state);
+    void DrawGridFoldersClick(TObject* sender);
+    void DrawGridFilesDrawCell(TObject* sender, QPainter& canvas, int col, int row, const QRect& rect,
+                               TGridDrawState state);
+    void PanelListResize(TObject* sender);
+    void GraphButtonHomeClick(TObject* sender);
+    void GraphButtonUpClick(TObject* sender);
+    void GraphButtonDownClick(TObject* sender);
+    void GraphButtonEndClick(TObject* sender);
+    void LoadThemeFiles();
+    void FreeThumbnails();
+    void ScrollFilesTo(int n);
+    // The full picture of the highlighted row, or "" when that row shows no picture.
+    QString HighlightedPicture() const;
+    void StartGameFromCatalog();
+
+    // Petal chooser (PetalChooser.cpp).
+    void ListBoxPetalsClick(TObject* sender);
+    void ListBoxPetalsDrawItem(TWinControl* control, QPainter& canvas, int index, const QRect& rect,
+                               TOwnerDrawState state);
+    void PanelPetalButtonsResize(TObject* sender);
 
     TDialogs& Dialogs() { return *dialogs_; }
 

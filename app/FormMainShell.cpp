@@ -109,8 +109,11 @@ void TFormMain::FormShow(TObject*)
         CatalogStartup();
     } catch (...) {
         // The program cannot run without its catalog: it ends once the error has been shown.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        throw;
+        // The error is shown here, before the main loop runs, and the loop is then left with
+        // exit(): a quit() would be lost in the error box's own loop, and would ask to close.
+        ShowException(std::current_exception());
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        Abort();
     }
     FillPetalList();
     GraphButtonSetup->Click();

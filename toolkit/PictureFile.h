@@ -1,15 +1,20 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/Errors.h"
 
 #include <QString>
 
-// The largest picture the game opens: each side and the pixel count together.
-inline constexpr int MaxPictureSide = 16384;
-inline constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
+// Pictures from outside the program: Windows BMP (1, 4, 8, 16, 24 and 32 bits, RLE4, RLE8,
+// bit fields, OS/2 core, V4/V5, top-down) and, recognised by their content, PNG and JPEG.
 
-// Reads a picture file as a colour bitmap: Windows BMP in its common forms, and PNG or JPEG.
-// A BMP is checked against its own header before it is decoded, so a truncated file or one
-// whose pixels lie past its end is refused instead of showing garbage. Failures throw Exception
-// with a message for the player.
+// Limits on a picture's claimed size, checked before anything is allocated.
+inline constexpr int MaxPictureSide = 16384;
+inline constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024; // as 32-bit pixels
+
+// Reads a picture as a colour bitmap. A BMP is checked against its own header before it is
+// decoded: a file cut short, pixel data said to lie past its end or a size beyond the limits
+// is refused, so no picture ever shows memory that the file did not fill.
+// Throws Exception with a message for the player when the file cannot be read, is no picture,
+// is damaged or too large.
 TBitmap LoadPictureFile(const QString& path);
