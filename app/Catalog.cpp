@@ -271,12 +271,3 @@ void TFormMain::GraphButtonEndClick(TObject*)
 {
     ScrollFilesTo(static_cast<int>(FThumbFiles.size()) - DrawGridFiles->RowCount());
 }
-
-QString TFormMain::HighlightedPicture() const
-{
-    return QString();
-}
-
-void TFormMain::FreeThumbnails()
-{
-}

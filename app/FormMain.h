@@ -163,11 +163,6 @@ public:
     void CatalogRelease();
     void CreatePetalChooser();
     void FillPetalList();
-    // The full picture of the highlighted catalog row, "" when the row holds none.
-    QString HighlightedPicture() const;
-    void FreeThumbnails();
-    // Raised by a double click on a catalog picture.
-    TNotifyEvent OnStartGame;
 
     // Picture catalog (Catalog.cpp).
     // One preview of the selected theme; its thumbnail is made when its row is first painted.
