@@ -79,6 +79,7 @@ protected:
     void ShowForm()
     {
         form = std::make_unique<TFormMain>(dir.path(), std::make_shared<NoDialogs>());
+        form->FClipFile = QStringLiteral(QARVELO_BUILD_DIR "/qarvelo.avi");
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
