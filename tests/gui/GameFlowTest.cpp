@@ -2,6 +2,7 @@
 
 #include "controls/GraphButton.h"
 #include "engine/SavedGame.h"
+#include "toolkit/DrawGrid.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
@@ -360,4 +361,24 @@ TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
     EXPECT_EQ(onBoard, 4);
     EXPECT_EQ(form->LabelHint->Width(), form->PanelHints->width() - 15);
     EXPECT_TRUE(form->LabelHint->Caption().isEmpty());
+}
+
+TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
+{
+    auto doubleClickRow = [&](int row) {
+        form->DrawGridFiles->SetRow(row);
+        const QRect cell = form->DrawGridFiles->CellRect(0, row);
+        QTest::mouseDClick(form->DrawGridFiles, Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    ASSERT_GE(form->DrawGridFiles->RowCount(), 3);
+    doubleClickRow(1); // b.bmp, 120 x 60
+    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+    EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/b.bmp"));
+
+    // A row beyond the list: only the level is applied, which ends the held game.
+    Key(Qt::Key_F10);
+    doubleClickRow(2);
+    EXPECT_EQ(form->FImageFile, QString());
+    EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
