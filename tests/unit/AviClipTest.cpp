@@ -54,7 +54,7 @@ QByteArray Bytes(std::initializer_list<int> values)
     return out;
 }
 
-struct Spec {
+struct ClipLayout {
     std::int32_t width = 4;
     std::int32_t height = 2; // negative: top-down
     unsigned bitCount = 8;
@@ -73,7 +73,7 @@ struct Spec {
     QByteArray extraMovi;    // chunks appended to 'movi'
 };
 
-QByteArray MainHeader(const Spec& s)
+QByteArray MainHeader(const ClipLayout& s)
 {
     QByteArray avih = U32(s.usPerFrame) + U32(0) + U32(0) + U32(0x10)
         + U32(static_cast<std::uint32_t>(s.frames.size())) + U32(0) + U32(s.audioFirst ? 2 : 1)
@@ -82,7 +82,7 @@ QByteArray MainHeader(const Spec& s)
     return Chunk("avih", avih.left(s.avihSize));
 }
 
-QByteArray VideoStream(const Spec& s)
+QByteArray VideoStream(const ClipLayout& s)
 {
     QByteArray strh = QByteArray("vids") + QByteArray(4, '\0') + U32(0) + U16(0) + U16(0) + U32(0)
         + U32(s.scale) + U32(s.rate) + U32(0) + U32(static_cast<std::uint32_t>(s.frames.size()))
@@ -104,7 +104,7 @@ QByteArray AudioStream()
     return List("strl", Chunk("strh", strh) + Chunk("strf", strf));
 }
 
-QByteArray BuildAvi(const Spec& s)
+QByteArray BuildAvi(const ClipLayout& s)
 {
     const QByteArray streams = s.audioFirst ? AudioStream() + VideoStream(s) : VideoStream(s);
     QByteArray movi;
@@ -179,11 +179,11 @@ QByteArray GameClipBytes()
 TEST(AviClip, DecodesUncompressedEightBitFramesThroughThePalette)
 {
     // 3 pixels a row, padded to 4 bytes; bottom-up. Index 200 lies outside the palette: black.
-    Spec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.frames = {Bytes({1, 2, 3, 0xEE, 3, 200, 1, 0xEE})};
-    const TAviClip clip = TAviClip::FromBytes(BuildAvi(spec));
+    ClipLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.frames = {Bytes({1, 2, 3, 0xEE, 3, 200, 1, 0xEE})};
+    const TAviClip clip = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(clip.FrameCount(), 1);
     EXPECT_EQ(clip.FrameSize(), QSize(3, 2));
     EXPECT_EQ(clip.Frame(0).format(), QImage::Format_RGB32);
@@ -203,14 +203,14 @@ TEST(AviClip, DecodesTwentyFourBitFramesBottomUpAndTopDown)
     };
     for (const Case& c : {Case{2, {second, first}}, Case{-2, {first, second}}}) {
         SCOPED_TRACE(c.height);
-        Spec spec;
-        spec.width = 3;
-        spec.height = c.height;
-        spec.bitCount = 24;
-        spec.palette.clear();
-        spec.frames = {rows};
-        spec.frameId = "00db";
-        const TAviClip clip = TAviClip::FromBytes(BuildAvi(spec));
+        ClipLayout layout;
+        layout.width = 3;
+        layout.height = c.height;
+        layout.bitCount = 24;
+        layout.palette.clear();
+        layout.frames = {rows};
+        layout.frameId = "00db";
+        const TAviClip clip = TAviClip::FromBytes(BuildAvi(layout));
         ASSERT_EQ(clip.FrameCount(), 1);
         EXPECT_EQ(Pixels(clip.Frame(0)), c.expected);
     }
@@ -218,11 +218,11 @@ TEST(AviClip, DecodesTwentyFourBitFramesBottomUpAndTopDown)
 
 TEST(AviClip, DecodesRle8RunsMovesAndDeltaFrames)
 {
-    Spec spec;
-    spec.width = 8;
-    spec.height = 3;
-    spec.compression = 1;
-    spec.frames = {
+    ClipLayout layout;
+    layout.width = 8;
+    layout.height = 3;
+    layout.compression = 1;
+    layout.frames = {
         // Bottom row: a run of 3, then an absolute run of 5 (odd: one pad byte), end of line.
         // Middle row: a delta move 2 right, a run of 2, end of line. Top row: absolute run of 4,
         // a run of 4, end of bitmap.
@@ -235,7 +235,7 @@ TEST(AviClip, DecodesRle8RunsMovesAndDeltaFrames)
         // No changes at all.
         QByteArray(),
     };
-    const TAviClip clip = TAviClip::FromBytes(BuildAvi(spec));
+    const TAviClip clip = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(clip.FrameCount(), 3);
     // Pixels a stream never reaches keep palette index 0 in the first frame.
     const std::vector<std::vector<QRgb>> first = {
@@ -253,51 +253,51 @@ TEST(AviClip, DecodesRle8RunsMovesAndDeltaFrames)
 
 TEST(AviClip, FindsFramesInRecordListsAndInAnyVideoStream)
 {
-    Spec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.frames = {Bytes({1, 2, 0, 0}), Bytes({3, 3, 0, 0})};
-    spec.recLists = true;
-    const TAviClip inRecords = TAviClip::FromBytes(BuildAvi(spec));
+    ClipLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.frames = {Bytes({1, 2, 0, 0}), Bytes({3, 3, 0, 0})};
+    layout.recLists = true;
+    const TAviClip inRecords = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(inRecords.FrameCount(), 2);
     EXPECT_EQ(inRecords.Frame(1).pixel(0, 0), B);
 
     // Video as stream 1: its chunks are 01dc; the audio's 00wb and a palette change are skipped.
-    spec.recLists = false;
-    spec.audioFirst = true;
-    spec.frameId = "01dc";
-    spec.extraMovi = Chunk("00wb", QByteArray(10, '\x7f')) + Chunk("01pc", QByteArray(8, '\0'));
-    const TAviClip second = TAviClip::FromBytes(BuildAvi(spec));
+    layout.recLists = false;
+    layout.audioFirst = true;
+    layout.frameId = "01dc";
+    layout.extraMovi = Chunk("00wb", QByteArray(10, '\x7f')) + Chunk("01pc", QByteArray(8, '\0'));
+    const TAviClip second = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(second.FrameCount(), 2);
     EXPECT_EQ(Pixels(second.Frame(0)), (std::vector<std::vector<QRgb>>{{R, G}}));
 }
 
 TEST(AviClip, AnEmptyChunkRepeatsThePreviousFrame)
 {
-    Spec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.frames = {Bytes({1, 2, 0, 0}), QByteArray()};
-    const TAviClip clip = TAviClip::FromBytes(BuildAvi(spec));
+    ClipLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.frames = {Bytes({1, 2, 0, 0}), QByteArray()};
+    const TAviClip clip = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(clip.FrameCount(), 2);
     EXPECT_EQ(clip.Frame(1), clip.Frame(0));
 }
 
 TEST(AviClip, TakesTheFrameDurationFromTheMainHeaderOrTheStreamRate)
 {
-    Spec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.frames = {Bytes({1, 2, 0, 0})};
-    spec.usPerFrame = 66666;
-    spec.rate = 10;
-    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(spec)).MicrosecondsPerFrame(), 66666u);
-    spec.usPerFrame = 0;
-    spec.scale = 2;
-    spec.rate = 25; // 12.5 frames a second
-    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(spec)).MicrosecondsPerFrame(), 80000u);
-    spec.rate = 0;
-    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(spec)).MicrosecondsPerFrame(), 0u);
+    ClipLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.frames = {Bytes({1, 2, 0, 0})};
+    layout.usPerFrame = 66666;
+    layout.rate = 10;
+    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(layout)).MicrosecondsPerFrame(), 66666u);
+    layout.usPerFrame = 0;
+    layout.scale = 2;
+    layout.rate = 25; // 12.5 frames a second
+    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(layout)).MicrosecondsPerFrame(), 80000u);
+    layout.rate = 0;
+    EXPECT_EQ(TAviClip::FromBytes(BuildAvi(layout)).MicrosecondsPerFrame(), 0u);
 }
 
 // ---- Damaged and unsupported files ----
@@ -305,24 +305,24 @@ TEST(AviClip, TakesTheFrameDurationFromTheMainHeaderOrTheStreamRate)
 TEST(AviClip, RefusesDamagedAndUnsupportedFiles)
 {
     auto good = [] {
-        Spec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.frames = {QByteArray(8, '\1')};
-        return spec;
+        ClipLayout layout;
+        layout.width = 4;
+        layout.height = 2;
+        layout.frames = {QByteArray(8, '\1')};
+        return layout;
     };
     auto rle = [](QByteArray stream) {
-        Spec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.compression = 1;
-        spec.frames = {std::move(stream)};
-        return spec;
+        ClipLayout layout;
+        layout.width = 4;
+        layout.height = 2;
+        layout.compression = 1;
+        layout.frames = {std::move(stream)};
+        return layout;
     };
-    auto with = [&](const std::function<void(Spec&)>& change) {
-        Spec spec = good();
-        change(spec);
-        return BuildAvi(spec);
+    auto with = [&](const std::function<void(ClipLayout&)>& change) {
+        ClipLayout layout = good();
+        change(layout);
+        return BuildAvi(layout);
     };
     // The good file opens, so each case below fails for its own reason.
     ASSERT_EQ(TAviClip::FromBytes(BuildAvi(good())).FrameCount(), 1);
@@ -332,9 +332,9 @@ TEST(AviClip, RefusesDamagedAndUnsupportedFiles)
 
     QByteArray tenThousandAndOne;
     {
-        Spec spec = rle(Bytes({0, 1}));
-        spec.frames.assign(MaxAviFrames + 1, QByteArray());
-        tenThousandAndOne = BuildAvi(spec);
+        ClipLayout layout = rle(Bytes({0, 1}));
+        layout.frames.assign(MaxAviFrames + 1, QByteArray());
+        tenThousandAndOne = BuildAvi(layout);
     }
 
     struct Case {
@@ -348,36 +348,36 @@ TEST(AviClip, RefusesDamagedAndUnsupportedFiles)
         {"RIFF size past the end", QByteArray("RIFF") + U32(1000) + QByteArray("AVI ")},
         {"RIFF size too small", QByteArray("RIFF") + U32(2) + QByteArray("AVI ")},
         {"no lists", QByteArray("RIFF") + U32(4) + QByteArray("AVI ")},
-        {"short main header", with([](Spec& s) { s.avihSize = 40; })},
-        {"short stream header", with([](Spec& s) { s.strhSize = 30; })},
-        {"palette shorter than stated", with([](Spec& s) { s.coloursUsed = 200; })},
-        {"more than 256 colours", with([](Spec& s) { s.coloursUsed = 257; })},
+        {"short main header", with([](ClipLayout& s) { s.avihSize = 40; })},
+        {"short stream header", with([](ClipLayout& s) { s.strhSize = 30; })},
+        {"palette shorter than stated", with([](ClipLayout& s) { s.coloursUsed = 200; })},
+        {"more than 256 colours", with([](ClipLayout& s) { s.coloursUsed = 257; })},
         {"frame claims more than the file holds", frameClaimsTooMuch},
-        {"frame with too few bytes", with([](Spec& s) { s.frames = {QByteArray(7, '\1')}; })},
-        {"first frame empty", with([](Spec& s) { s.frames = {QByteArray()}; })},
-        {"zero frames", with([](Spec& s) { s.frames.clear(); })},
+        {"frame with too few bytes", with([](ClipLayout& s) { s.frames = {QByteArray(7, '\1')}; })},
+        {"first frame empty", with([](ClipLayout& s) { s.frames = {QByteArray()}; })},
+        {"zero frames", with([](ClipLayout& s) { s.frames.clear(); })},
         {"only other streams' chunks",
-         with([](Spec& s) { s.frames.clear(); s.extraMovi = Chunk("01dc", QByteArray(8, '\1')); })},
-        {"16-bit", with([](Spec& s) { s.bitCount = 16; })},
-        {"4-bit", with([](Spec& s) { s.bitCount = 4; })},
-        {"32-bit", with([](Spec& s) { s.bitCount = 32; })},
-        {"RLE4", with([](Spec& s) { s.compression = 2; s.bitCount = 4; })},
-        {"a video codec", with([](Spec& s) { s.compression = 0x47504A4D; })}, // MJPG
-        {"RLE8 at 24 bits", with([](Spec& s) { s.compression = 1; s.bitCount = 24; })},
-        {"RLE8 top-down", with([](Spec& s) { s.compression = 1; s.height = -2; })},
-        {"width 0", with([](Spec& s) { s.width = 0; })},
-        {"width negative", with([](Spec& s) { s.width = -4; })},
-        {"height 0", with([](Spec& s) { s.height = 0; })},
-        {"width 4097", with([](Spec& s) { s.width = 4097; })},
-        {"height -4097", with([](Spec& s) { s.height = -4097; })},
-        {"height INT_MIN", with([](Spec& s) { s.height = INT_MIN; })},
+         with([](ClipLayout& s) { s.frames.clear(); s.extraMovi = Chunk("01dc", QByteArray(8, '\1')); })},
+        {"16-bit", with([](ClipLayout& s) { s.bitCount = 16; })},
+        {"4-bit", with([](ClipLayout& s) { s.bitCount = 4; })},
+        {"32-bit", with([](ClipLayout& s) { s.bitCount = 32; })},
+        {"RLE4", with([](ClipLayout& s) { s.compression = 2; s.bitCount = 4; })},
+        {"a video codec", with([](ClipLayout& s) { s.compression = 0x47504A4D; })}, // MJPG
+        {"RLE8 at 24 bits", with([](ClipLayout& s) { s.compression = 1; s.bitCount = 24; })},
+        {"RLE8 top-down", with([](ClipLayout& s) { s.compression = 1; s.height = -2; })},
+        {"width 0", with([](ClipLayout& s) { s.width = 0; })},
+        {"width negative", with([](ClipLayout& s) { s.width = -4; })},
+        {"height 0", with([](ClipLayout& s) { s.height = 0; })},
+        {"width 4097", with([](ClipLayout& s) { s.width = 4097; })},
+        {"height -4097", with([](ClipLayout& s) { s.height = -4097; })},
+        {"height INT_MIN", with([](ClipLayout& s) { s.height = INT_MIN; })},
         {"more than 10000 frames", tenThousandAndOne},
         {"decoded frames beyond the memory cap", [&] {
-             Spec spec = rle(Bytes({0, 1}));
-             spec.width = 4096;
-             spec.height = 4096;
-             spec.frames = {Bytes({0, 1}), Bytes({0, 1})};
-             return BuildAvi(spec);
+             ClipLayout layout = rle(Bytes({0, 1}));
+             layout.width = 4096;
+             layout.height = 4096;
+             layout.frames = {Bytes({0, 1}), Bytes({0, 1})};
+             return BuildAvi(layout);
          }()},
         {"RLE8 run past the row's end", BuildAvi(rle(Bytes({5, 1, 0, 1})))},
         {"RLE8 absolute run past the row's end", BuildAvi(rle(Bytes({2, 1, 0, 3, 1, 1, 1, 0})))},
@@ -396,11 +396,11 @@ TEST(AviClip, RefusesDamagedAndUnsupportedFiles)
 
 TEST(AviClip, RefusesAFileCutAnywhere)
 {
-    Spec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.frames = {QByteArray(8, '\1')};
-    const QByteArray whole = BuildAvi(spec);
+    ClipLayout layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.frames = {QByteArray(8, '\1')};
+    const QByteArray whole = BuildAvi(layout);
     // Cut at every byte, as a short download leaves it, and also with the RIFF size mended to
     // the cut, so the inner lists are the ones found short.
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
@@ -431,7 +431,7 @@ TEST(AviClip, SurvivesRandomDamage)
 {
     const QByteArray gameClip = GameClipBytes();
     ASSERT_FALSE(gameClip.isEmpty()) << "the build writes " << GameClipPath().toStdString();
-    Spec small;
+    ClipLayout small;
     small.width = 8;
     small.height = 3;
     small.compression = 1;
