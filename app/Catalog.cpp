@@ -2,6 +2,8 @@
 // Data/<folder>/*.bmp shown as thumbnails a page at a time, full pictures under Pict/<folder>/.
 #include "app/FormMain.h"
 
+#include "app/Palette.h"
+
 #include "controls/GraphButton.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
@@ -16,11 +18,6 @@
 
 namespace {
 
-const QColor clArea(0, 120, 120);
-const QColor clHighlight(0, 144, 144);
-const QColor clAqua(0, 255, 255);
-const QColor clYellow(255, 255, 0);
-const QColor clWhite(255, 255, 255);
 
 namespace Layout {
 constexpr int FilesWidth = 140, FilesColumn = 136;

@@ -1,6 +1,8 @@
 // The components of the main window at their design sizes and places.
 #include "app/FormMain.h"
 
+#include "app/Palette.h"
+
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
 #include "res/TitleArt.h"
@@ -16,13 +18,6 @@
 
 namespace {
 
-// The window's colours (R, G, B).
-const QColor clTeal(0, 128, 128);
-const QColor clArea(0, 120, 120);   // header, main area, hint bar, pages, board
-const QColor clSysArea(0, 126, 126); // behind the minimise and close buttons
-const QColor clTitle(0, 102, 102);
-const QColor clBar(0, 96, 96);      // command bar, box, caption strips
-const QColor clYellow(255, 255, 0);
 
 // Sizes in pixels at the design client size of 644 x 463.
 namespace Layout {

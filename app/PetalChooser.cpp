@@ -2,6 +2,8 @@
 // per petal shape for that shape on all edges.
 #include "app/FormMain.h"
 
+#include "app/Palette.h"
+
 #include "engine/Petals.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
@@ -14,11 +16,6 @@
 
 namespace {
 
-const QColor clArea(0, 120, 120);
-const QColor clHighlight(0, 144, 144);
-const QColor clAqua(0, 255, 255);
-const QColor clYellow(255, 255, 0);
-const QColor clWhite(255, 255, 255);
 
 constexpr int kColumns = 2;
 constexpr int kDesignItemHeight = 26;

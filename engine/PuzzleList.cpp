@@ -35,6 +35,17 @@ TPuzzleList::~TPuzzleList()
         delete piece;
 }
 
+// Both panels take the pieces dropped on them through the list's handlers.
+void TPuzzleList::WirePanel(TWinControl* panel)
+{
+    if (!panel)
+        return;
+    panel->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PanelDragDrop(s, src, x, y); };
+    panel->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
+        PanelDragOver(s, src, x, y, st, accept);
+    };
+}
+
 void TPuzzleList::SetBoard(TWinControl* panel)
 {
     if (panel == FBoard)
@@ -42,12 +53,7 @@ void TPuzzleList::SetBoard(TWinControl* panel)
     FBoard = panel;
     for (TPiece* piece : items_)
         piece->FBoard = panel;
-    if (!panel)
-        return;
-    panel->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PanelDragDrop(s, src, x, y); };
-    panel->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
-        PanelDragOver(s, src, x, y, st, accept);
-    };
+    WirePanel(panel);
 }
 
 void TPuzzleList::SetBox(TWinControl* panel)
@@ -57,12 +63,7 @@ void TPuzzleList::SetBox(TWinControl* panel)
     FBox = panel;
     for (TPiece* piece : items_)
         piece->FBox = panel;
-    if (!panel)
-        return;
-    panel->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PanelDragDrop(s, src, x, y); };
-    panel->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
-        PanelDragOver(s, src, x, y, st, accept);
-    };
+    WirePanel(panel);
 }
 
 void TPuzzleList::Cut(const TBitmap* picture)

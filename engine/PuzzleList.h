@@ -63,6 +63,7 @@ public:
     QString FPieceHint;
 
 private:
+    void WirePanel(TWinControl* panel);
     std::vector<TPiece*> items_;
 };
 

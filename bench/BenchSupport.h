@@ -1,0 +1,70 @@
+#pragma once
+
+// What the benchmarks share: timing, printing, and the 2304-piece game they measure.
+#include "engine/Petals.h"
+#include "engine/PuzzleList.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Random.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+inline double MedianMs(int runs, const std::function<void()>& body)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        body();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+inline void Print(const char* name, double value)
+{
+    std::printf("%s: %.3f\n", name, value);
+}
+
+// A board and a box on an offscreen window wired to the puzzle list, and a 1920 x 1080 picture
+// to cut at level HIGH (64 x 36 = 2304 pieces). Needs the engine started.
+struct BenchGame {
+    BenchGame()
+    {
+        RandSeed = 1;
+        Petals->SetLevel(0);
+        window.setGeometry(0, 0, 1920, 1200);
+        board = new TPanel(&window);
+        board->setGeometry(0, 0, 1740, 1200);
+        box = new TPanel(&window);
+        box->setGeometry(1750, 0, 168, 1200);
+        window.show();
+        PuzzleList->SetBoard(board);
+        PuzzleList->SetBox(box);
+        PuzzleList->SetOrigin(QPoint(10, 60));
+        picture = TBitmap::Colour(1920, 1080);
+        for (int y = 0; y < 1080; ++y)
+            for (int x = 0; x < 1920; ++x)
+                picture.SetPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    }
+
+    ~BenchGame()
+    {
+        PuzzleList->Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PuzzleList->SetBoard(nullptr);
+        PuzzleList->SetBox(nullptr);
+    }
+
+    QWidget window;
+    TPanel* board = nullptr;
+    TPanel* box = nullptr;
+    TBitmap picture;
+};
