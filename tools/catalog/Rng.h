@@ -35,3 +35,20 @@ public:
 private:
     std::uint64_t state_;
 };
+
+// A well-mixed hash of up to three integers (grid cells, tiles): the same input always gives
+// the same value, so per-cell choices need no stored tables.
+inline std::uint64_t Hash(std::int64_t a, std::int64_t b = 0, std::uint64_t seed = 0)
+{
+    std::uint64_t z = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull
+        ^ static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4Full ^ (seed + 0x165667B19E3779F9ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Hash mapped to [0, 1).
+inline double HashUnit(std::int64_t a, std::int64_t b = 0, std::uint64_t seed = 0)
+{
+    return static_cast<double>(Hash(a, b, seed) >> 11) * 0x1.0p-53;
+}
