@@ -2,5 +2,5 @@
 
 std::vector<Theme> AllThemes()
 {
-    return { LandscapeTheme(), FractalTheme(), MosaicTheme(), NightSkyTheme(), FlowerTheme() };
+    return { LandscapeTheme(), FractalTheme(), MosaicTheme(), NightSkyTheme(), FlowerTheme(), PatternTheme() };
 }
