@@ -433,9 +433,7 @@ std::vector<Fractal> Catalogue()
         Julia(-0.835, -0.2321, 1.4, 400, Copper, 3.0, 0.1, true, -0.1),
         Julia(0.355, 0.355, 2.6, 400, Rainbow, 1.8, 0.0),
         With(Julia(0.4, 0.0, 2.6, 300, Classic, 2.5, 0.0), Kind::Julia, 3),
-        With(Julia(-0.6, 0.42, 2.4, 200, Forest, 2.5, 0.3), Kind::Julia, 4),
         With(Mandelbrot(-1.762, 0.028, 0.09, 200, Fire, 2.5, 0.0), Kind::BurningShip),
-        Julia(-0.8, 0.156, 0.6, 150, Jade, 3.0, 0.4, false, 0.15),
         Mandelbrot(-0.7453, 0.1127, 0.008, 300, Fire, 3.0, 0.1, true, 0.125),
         With(Mandelbrot(0.3, 0.3, 1.2, 50, Orchid, 0.07, 0.2), Kind::Newton, 5),
     };

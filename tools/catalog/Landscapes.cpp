@@ -137,8 +137,8 @@ QImage AlpineSummer()
     t.horizon = 230;
     t.focal = 520;
     t.near = 2;
-    t.far = 520;
-    t.step = 0.005;
+    t.far = 450;
+    t.step = 0.008;
     t.haze = Colour::Hex(0xB8D4EE);
     t.hazeDistance = 420;
     PaintTerrain(img, t, height, colour);

@@ -115,8 +115,13 @@ void PaintTerrain(QImage& image, const Terrain& t, HeightFn height, ColourFn col
             c = Mix(c, t.haze, 1 - std::exp(-z / t.hazeDistance));
             const int from = std::max(0, static_cast<int>(std::ceil(sy)));
             const int to = std::min(PictureHeight, static_cast<int>(std::ceil(bottom)));
-            for (int y = from; y < to; ++y)
-                reinterpret_cast<QRgb*>(image.scanLine(y))[sx] = c.ToRgb();
+            // A steep face spans many rows between two steps: blend from the nearer step's
+            // colour at its foot to this step's at its top.
+            const bool blend = bottom < PictureHeight && to - from > 1;
+            for (int y = from; y < to; ++y) {
+                const Colour shade = blend ? Mix(c, last, (y + 0.5 - sy) / (bottom - sy)) : c;
+                reinterpret_cast<QRgb*>(image.scanLine(y))[sx] = shade.ToRgb();
+            }
             bottom = sy;
             last = c;
         }
