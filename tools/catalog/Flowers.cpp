@@ -27,7 +27,7 @@ QPointF Polar(QPointF c, double r, double a) { return c + QPointF(r * std::cos(a
 QPainterPath Petal(QPointF c, double inner, double length, double angle, double width, double point, double notch = 0)
 {
     const double along = std::cos(angle), across = std::sin(angle);
-    auto at = [&](double u, double v) { return c + QPointF(u * along - v * across, u * along * 0 + u * across + v * along); };
+    auto at = [&](double u, double v) { return c + QPointF(u * along - v * across, u * across + v * along); };
     QPainterPath path;
     path.moveTo(at(inner, 0));
     const double w = width * length;

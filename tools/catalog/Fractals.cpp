@@ -382,8 +382,6 @@ const Gradient Candy { Colour::Hex(0x2B0F54), Colour::Hex(0xAB1F65), Colour::Hex
                        Colour::Hex(0xFFD35C), Colour::Hex(0x5CE1E6), Colour::Hex(0x1B4D89) };
 const Gradient Jade { Colour::Hex(0x03140F), Colour::Hex(0x0E5E4A), Colour::Hex(0x4FC3A1),
                       Colour::Hex(0xF5F1D0), Colour::Hex(0xC9A227), Colour::Hex(0x4A1F0A) };
-const Gradient Basins { Colour::Hex(0xD84315), Colour::Hex(0xFFB300), Colour::Hex(0x2E7D32),
-                        Colour::Hex(0x00838F), Colour::Hex(0x3949AB) };
 
 Fractal Mandelbrot(double cx, double cy, double width, int iter, const Gradient& palette,
                    double density, double offset, bool relief = false, double angle = 0)

@@ -104,8 +104,7 @@ QImage RoseWindow()
         const Voronoi::Hit hit = inner.At(r * std::cos(a) + 500, r * std::sin(a) + 500);
         const double siteR = std::hypot(hit.siteX - 500, hit.siteY - 500);
         const double band = siteR / radius * 5.2 + 0.35 * HashUnit(static_cast<std::int64_t>(hit.id % 100000));
-        Colour base = rings.At(std::fmod(band, 1.0) * 0.999 + 0 * band);
-        base = rings.At(std::fmod(band * 0.37 + std::floor(band) * 0.21, 1.0));
+        Colour base = rings.At(std::fmod(band * 0.37 + std::floor(band) * 0.21, 1.0));
         if (siteR < 40)
             base = Colour::Hex(0xFFE070);
         const double tracery = std::min(std::fabs(r - radius * 0.42), std::fabs(r - radius * 0.75));

@@ -131,7 +131,7 @@ double LineAt(const std::vector<double>& line, double x)
 
 // Conifers standing on a ridge line.
 void PaintPines(QImage& image, const std::vector<double>& line, double spacing, double minHeight, double maxHeight,
-                Colour colour, std::uint64_t seed, Colour snow)
+                Colour colour, std::uint64_t seed, Colour snow, bool shadows)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -142,6 +142,15 @@ void PaintPines(QImage& image, const std::vector<double>& line, double spacing, 
         const double base = LineAt(line, x) + h * 0.12;
         const double w = h * rng.Range(0.28, 0.36);
         const Colour tone = colour * static_cast<float>(rng.Range(0.8, 1.15));
+        if (shadows) {
+            QPainterPath shade;
+            shade.moveTo(x - h * 0.1, base);
+            shade.lineTo(x + h * 0.9, base + h * 0.25);
+            shade.lineTo(x + h * 0.1, base + 4);
+            shade.closeSubpath();
+            p.setBrush(QColor(70, 90, 150, 70));
+            p.drawPath(shade);
+        }
         p.setBrush((tone * 0.6f).ToQColor());
         p.drawRect(QRectF(x - w * 0.06, base - h * 0.2, w * 0.12, h * 0.2));
         const int tiers = 4 + rng.Int(3);

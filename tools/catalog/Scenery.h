@@ -57,9 +57,10 @@ void PaintRidge(QImage& image, const Ridge& r, const std::vector<double>& line, 
 // The outline's row at column x (clamped to the picture).
 double LineAt(const std::vector<double>& line, double x);
 
-// Conifers standing on a line; a snow colour with a negative red leaves them bare.
+// Conifers standing on a line; a snow colour with a negative red leaves them bare; with
+// `shadows`, each casts a long blue shadow to the right, as on snow under a low sun.
 void PaintPines(QImage& image, const std::vector<double>& line, double spacing, double minHeight, double maxHeight,
-                Colour colour, std::uint64_t seed, Colour snow = Colour(-1, -1, -1));
+                Colour colour, std::uint64_t seed, Colour snow = Colour(-1, -1, -1), bool shadows = false);
 // Broad-leaved trees standing on a line, each crown in one of `crowns`.
 void PaintRoundTrees(QImage& image, const std::vector<double>& line, double spacing, double minSize, double maxSize,
                      const std::vector<Colour>& crowns, std::uint64_t seed, double lean = 0);
