@@ -42,6 +42,12 @@ QPainterPath Petal(QPointF c, double inner, double length, double angle, double 
 
 void FillPetal(QPainter& p, const QPainterPath& petal, QPointF c, double reach, Colour base, Colour tip)
 {
+    if (reach < 8) { // too small for the shading to show
+        p.setBrush(Mix(base, tip, 0.6).ToQColor());
+        p.setPen(Qt::NoPen);
+        p.drawPath(petal);
+        return;
+    }
     QRadialGradient g(c, reach);
     g.setColorAt(0, base.ToQColor());
     g.setColorAt(1, tip.ToQColor());

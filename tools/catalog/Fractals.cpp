@@ -413,13 +413,13 @@ std::vector<Fractal> Catalogue()
     return {
         Mandelbrot(-0.743643887037151, 0.131825904205330, 0.0032, 400, Classic, 3.0, 0.3),
         Julia(-0.70176, -0.3842, 1.1, 400, Candy, 3.0, 0.1, true, 0.05),
-        Mandelbrot(0.2860, 0.0130, 0.006, 400, Ocean, 3.0, 0.5, false, 0.1),
-        Mandelbrot(-0.761574, -0.0847596, 0.003, 350, Orchid, 3.0, 0.0, true),
+        Mandelbrot(0.2860, 0.0130, 0.006, 300, Ocean, 3.0, 0.5, false, 0.1),
+        Mandelbrot(-0.761574, -0.0847596, 0.003, 280, Orchid, 3.0, 0.0, true),
         Mandelbrot(-1.768778833, -0.001738996, 0.00012, 500, Ice, 3.0, 0.2),
         Mandelbrot(-0.1011, 0.9563, 0.015, 500, Forest, 4.5, 0.4),
         Mandelbrot(-0.77477, -0.13737, 0.00025, 450, Copper, 3.5, 0.0, true),
         Julia(-0.75, 0.11, 2.2, 500, Candy, 2.5, 0.6),
-        Mandelbrot(-0.16070135, 1.0375665, 0.00012, 400, Jade, 2.5, 0.1, true),
+        Mandelbrot(-0.16070135, 1.0375665, 0.00012, 300, Jade, 2.5, 0.1, true),
         Mandelbrot(-0.235125, 0.827215, 0.0002, 400, Rainbow, 1.5, 0.0),
         Julia(-0.1, 0.651, 2.8, 400, Classic, 2.5, 1.1, true, 0.1),
         Mandelbrot(-0.5, 0.0, 3.0, 300, Ocean, 2.0, 0.2, true),
@@ -432,7 +432,7 @@ std::vector<Fractal> Catalogue()
         Julia(0.355, 0.355, 2.6, 400, Rainbow, 1.8, 0.0),
         With(Julia(0.4, 0.0, 2.6, 300, Classic, 2.5, 0.0), Kind::Julia, 3),
         With(Mandelbrot(-1.762, 0.028, 0.09, 200, Fire, 2.5, 0.0), Kind::BurningShip),
-        Mandelbrot(-0.7453, 0.1127, 0.008, 300, Fire, 3.0, 0.1, true, 0.125),
+        Mandelbrot(-0.7453, 0.1127, 0.008, 220, Fire, 3.0, 0.1, true, 0.125),
         With(Mandelbrot(0.3, 0.3, 1.2, 50, Orchid, 0.07, 0.2), Kind::Newton, 5),
     };
 }
