@@ -27,7 +27,7 @@ QPointF Polar(QPointF c, double r, double a) { return c + QPointF(r * std::cos(a
 QPainterPath Petal(QPointF c, double inner, double length, double angle, double width, double point, double notch = 0)
 {
     const double along = std::cos(angle), across = std::sin(angle);
-    auto at = [&](double u, double v) { return c + QPointF(u * along - v * across, u * along * 0 + u * across + v * along); };
+    auto at = [&](double u, double v) { return c + QPointF(u * along - v * across, u * across + v * along); };
     QPainterPath path;
     path.moveTo(at(inner, 0));
     const double w = width * length;
@@ -42,6 +42,12 @@ QPainterPath Petal(QPointF c, double inner, double length, double angle, double 
 
 void FillPetal(QPainter& p, const QPainterPath& petal, QPointF c, double reach, Colour base, Colour tip)
 {
+    if (reach < 8) { // too small for the shading to show
+        p.setBrush(Mix(base, tip, 0.6).ToQColor());
+        p.setPen(Qt::NoPen);
+        p.drawPath(petal);
+        return;
+    }
     QRadialGradient g(c, reach);
     g.setColorAt(0, base.ToQColor());
     g.setColorAt(1, tip.ToQColor());
@@ -187,15 +193,15 @@ QImage DaisyMeadow()
     Ridge field { 150, 6, 200, 4, false, Colour::Hex(0x6A9A3A), Colour::Hex(0x3E7A2A), 300, 0.2 };
     PaintRidge(img, field, treeLine, 412);
     PaintRoundTrees(img, treeLine, 28, 26, 50, { Colour::Hex(0x3A6A2A), Colour::Hex(0x4A7A30) }, 413);
-    PaintGrass(img, 160, 3500, Colour::Hex(0x4A8A2A), 414);
+    PaintGrass(img, 160, 2600, Colour::Hex(0x4A8A2A), 414);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(415);
     const Bloom daisy { 21, 0.12, 0.1, 0.3, Colour::Hex(0xE0E0E8), Colour::Hex(0xFFFFFF), Colour::Hex(0xF0B020), 0.24, 1 };
     const Bloom pink { 21, 0.12, 0.1, 0.3, Colour::Hex(0xE8A0C0), Colour::Hex(0xFFE8F0), Colour::Hex(0xF0B020), 0.24, 1 };
     // Far to near, so nearer flowers overlap farther ones.
-    for (int i = 0; i < 420; ++i) {
-        const double t = std::pow(i / 420.0, 1.6);
+    for (int i = 0; i < 320; ++i) {
+        const double t = std::pow(i / 320.0, 1.6);
         const double y = 165 + t * (H - 150);
         const double x = rng.Range(-20, W + 20);
         const double r = 3 + t * t * 42;

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 enum class Kind { Mandelbrot, Julia, BurningShip, Newton };
@@ -36,17 +40,34 @@ struct Orbit {
     double light = 1; // relief shade
 };
 
-// Orbits side by side: two per vector register (SSE2, present on every x86-64), and two
-// registers at once, so that independent chains of multiplications keep the processor busy.
+// Orbits side by side in vector registers (two lanes with SSE2, present on every x86-64, four
+// with AVX), in two registers at once so that independent chains of multiplications keep the
+// processor busy. A lane whose orbit ends takes the next point at once, so no lane waits
+// for a slow neighbour.
+#ifdef __AVX__
+constexpr int Width = 4;
+#else
 constexpr int Width = 2;
+#endif
 constexpr int Chains = 2;
 constexpr int Lanes = Width * Chains;
 using Vec = double __attribute__((vector_size(Width * sizeof(double))));
 using Mask = long long __attribute__((vector_size(Width * sizeof(double))));
 
 inline Vec Abs(Vec v) { return v < 0 ? -v : v; }
-inline Vec Min(Vec a, Vec b) { return a < b ? a : b; }
-inline bool Any(Mask m) { return (m[0] | m[1]) != 0; }
+inline bool Any(Mask m)
+{
+#if defined(__AVX__)
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(m)) != 0;
+#elif defined(__SSE2__)
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(m)) != 0;
+#else
+    long long any = 0;
+    for (int k = 0; k < Width; ++k)
+        any |= m[k];
+    return any != 0;
+#endif
+}
 
 // Closest approach of an inside orbit to the axes; only inside points need it, so it is
 // worked out again for them rather than tracked for every orbit.
@@ -56,7 +77,7 @@ double Trap(const Fractal& f, double x, double y)
     double zr = K == Kind::Julia ? x : 0, zi = K == Kind::Julia ? y : 0;
     const double cr = K == Kind::Julia ? f.jr : x, ci = K == Kind::Julia ? f.ji : y;
     double trap = 1e9;
-    const int steps = std::min(f.maxIter, 100);
+    const int steps = std::min(f.maxIter, 48);
     for (int i = 0; i < steps; ++i) {
         if constexpr (K == Kind::BurningShip) {
             zr = std::fabs(zr);
@@ -75,30 +96,45 @@ double Trap(const Fractal& f, double x, double y)
     return trap;
 }
 
+// Iterates the orbits of `count` points.
 template <Kind K, bool Relief, int Power>
-void Iterate(const Fractal& f, const double* x, const double* y, double epsilon, Orbit* out)
+void Iterate(const Fractal& f, int count, const double* xs, const double* ys, double epsilon, Orbit* out)
 {
-    const Vec zero {};
     Vec zr[Chains], zi[Chains], cr[Chains], ci[Chains], dr[Chains], di[Chains];
-    Vec savedR[Chains], savedI[Chains];
-    Mask done[Chains];
-    for (int n = 0; n < Chains; ++n) {
-        const Vec vx = { x[n * Width], x[n * Width + 1] };
-        const Vec vy = { y[n * Width], y[n * Width + 1] };
-        if constexpr (K == Kind::Julia) {
-            zr[n] = vx, zi[n] = vy, cr[n] = zero + f.jr, ci[n] = zero + f.ji;
+    Vec savedR[Chains], savedI[Chains], iter[Chains], saveAt[Chains];
+    int point[Lanes]; // which point each lane works on; -1: idle
+    int next = 0;
+    int busy = 0;
+    const double maxIter = f.maxIter;
+    const double logPower = std::log(static_cast<double>(Power));
+
+    // Points inside fall into a cycle: each lane compares its orbit with a point it saved,
+    // saved again at doubling intervals, and stops once the orbit comes back to it.
+    auto load = [&](int lane) {
+        const int n = lane / Width, k = lane % Width;
+        if (next < count) {
+            const double x = xs[next], y = ys[next];
+            point[lane] = next++;
+            ++busy;
+            if constexpr (K == Kind::Julia) {
+                zr[n][k] = x, zi[n][k] = y, cr[n][k] = f.jr, ci[n][k] = f.ji;
+            } else {
+                zr[n][k] = 0, zi[n][k] = 0, cr[n][k] = x, ci[n][k] = y;
+            }
         } else {
-            zr[n] = zero, zi[n] = zero, cr[n] = vx, ci[n] = vy;
+            point[lane] = -1; // idle: parked at a fixed point that neither escapes nor matters
+            zr[n][k] = zi[n][k] = cr[n][k] = ci[n][k] = 0;
         }
-        dr[n] = zero + (K == Kind::Julia ? 1.0 : 0.0), di[n] = zero; // dz/dc or dz/dz0
-        savedR[n] = zr[n], savedI[n] = zi[n];
-        done[n] = Mask {};
-    }
-    // Points inside fall into a cycle: compare with a saved point, saved at doubling
-    // intervals, and stop once the orbit comes back to it.
-    int saveAt = 8;
-    int remaining = Lanes;
-    for (int i = 0; i < f.maxIter && remaining > 0; ++i) {
+        dr[n][k] = K == Kind::Julia ? 1.0 : 0.0, di[n][k] = 0; // dz/dc or dz/dz0
+        savedR[n][k] = 1e300, savedI[n][k] = 1e300;
+        iter[n][k] = 0, saveAt[n][k] = 8;
+    };
+    for (int lane = 0; lane < Lanes; ++lane)
+        load(lane);
+
+    while (busy > 0) {
+        Mask finished[Chains];
+        Mask anyFinished {};
 #pragma GCC unroll 4
         for (int n = 0; n < Chains; ++n) {
             if constexpr (Relief) {
@@ -118,63 +154,55 @@ void Iterate(const Fractal& f, const double* x, const double* y, double epsilon,
             }
             zr[n] = r + cr[n];
             zi[n] = im + ci[n];
-        }
-#pragma GCC unroll 4
-        for (int n = 0; n < Chains; ++n) {
+            iter[n] += 1;
             const Vec r2 = zr[n] * zr[n] + zi[n] * zi[n];
-            const Mask escaped = (r2 > Bailout) & ~done[n];
-            if (Any(escaped)) {
-                for (int k = 0; k < Width; ++k) {
-                    if (!escaped[k])
-                        continue;
-                    --remaining;
-                    Orbit& o = out[n * Width + k];
-                    o.escaped = true;
-                    o.nu = i + 1 - std::log(std::log(r2[k]) * 0.5) / std::log(static_cast<double>(Power));
-                    if constexpr (Relief) {
-                        // Normal of the potential: z / z', lit from the upper left.
-                        const double zx = zr[n][k], zy = zi[n][k], dx = dr[n][k], dy = di[n][k];
-                        const double den = dx * dx + dy * dy;
-                        double ur = (zx * dx + zy * dy) / den;
-                        double ui = (zy * dx - zx * dy) / den;
-                        const double len = std::hypot(ur, ui);
-                        ur /= len, ui /= len;
-                        constexpr double LightR = -0.6, LightI = 0.8, Height = 1.3;
-                        o.light = std::max(0.0, (ur * LightR + ui * LightI + Height) / (1 + Height));
-                    }
-                }
-                done[n] |= escaped;
-            }
+            const Mask back = (Abs(zr[n] - savedR[n]) < epsilon) & (Abs(zi[n] - savedI[n]) < epsilon);
+            finished[n] = (r2 > Bailout) | back | (iter[n] >= maxIter);
+            anyFinished |= finished[n];
+            const Mask save = iter[n] == saveAt[n];
+            savedR[n] = save ? zr[n] : savedR[n];
+            savedI[n] = save ? zi[n] : savedI[n];
+            saveAt[n] = save ? saveAt[n] * 2 : saveAt[n];
         }
-        if ((i & 3) != 3)
+        if (!Any(anyFinished))
             continue;
-        // Checked every fourth step only: a cycle of period p still comes back within 4p steps.
-#pragma GCC unroll 4
-        for (int n = 0; n < Chains; ++n) {
-            const Mask back = (Abs(zr[n] - savedR[n]) < epsilon) & (Abs(zi[n] - savedI[n]) < epsilon) & ~done[n];
-            if (Any(back)) {
-                remaining -= static_cast<int>((back[0] != 0) + (back[1] != 0));
-                done[n] |= back;
+        for (int lane = 0; lane < Lanes; ++lane) {
+            const int n = lane / Width, k = lane % Width;
+            if (!finished[n][k] || point[lane] < 0)
+                continue;
+            Orbit& o = out[point[lane]];
+            const double r2 = zr[n][k] * zr[n][k] + zi[n][k] * zi[n][k];
+            o = Orbit {};
+            if (r2 > Bailout) {
+                o.escaped = true;
+                o.nu = iter[n][k] - std::log(std::log(r2) * 0.5) / logPower;
+                if constexpr (Relief) {
+                    // Normal of the potential: z / z', lit from the upper left.
+                    const double zx = zr[n][k], zy = zi[n][k], dx = dr[n][k], dy = di[n][k];
+                    const double den = dx * dx + dy * dy;
+                    double ur = (zx * dx + zy * dy) / den;
+                    double ui = (zy * dx - zx * dy) / den;
+                    const double len = std::sqrt(ur * ur + ui * ui);
+                    ur /= len, ui /= len;
+                    constexpr double LightR = -0.6, LightI = 0.8, Height = 1.3;
+                    o.light = std::max(0.0, (ur * LightR + ui * LightI + Height) / (1 + Height));
+                }
+            } else {
+                o.trap = Trap<K, Power>(f, xs[point[lane]], ys[point[lane]]);
             }
-        }
-        if (i + 1 == saveAt) {
-            for (int n = 0; n < Chains; ++n)
-                savedR[n] = zr[n], savedI[n] = zi[n];
-            saveAt *= 2;
+            --busy;
+            load(lane);
         }
     }
-    for (int k = 0; k < Lanes; ++k)
-        if (!out[k].escaped)
-            out[k].trap = Trap<K, Power>(f, x[k], y[k]);
 }
 
 template <Kind K, bool Relief>
-void Iterate(const Fractal& f, const double* x, const double* y, double epsilon, Orbit* out)
+void Iterate(const Fractal& f, int count, const double* x, const double* y, double epsilon, Orbit* out)
 {
     switch (f.power) {
-    case 3: return Iterate<K, Relief, 3>(f, x, y, epsilon, out);
-    case 4: return Iterate<K, Relief, 4>(f, x, y, epsilon, out);
-    default: return Iterate<K, Relief, 2>(f, x, y, epsilon, out);
+    case 3: return Iterate<K, Relief, 3>(f, count, x, y, epsilon, out);
+    case 4: return Iterate<K, Relief, 4>(f, count, x, y, epsilon, out);
+    default: return Iterate<K, Relief, 2>(f, count, x, y, epsilon, out);
     }
 }
 
@@ -216,8 +244,6 @@ Colour NewtonBasins(const Fractal& f, double x, double y)
 
 class Sampler {
 public:
-    static constexpr int MaxBatch = 8;
-
     explicit Sampler(const Fractal& f)
         : f_(f)
         , scale_(f.width / PictureWidth)
@@ -227,43 +253,39 @@ public:
     {
     }
 
-    // Colours of `count` points (a multiple of Lanes) given in pixel coordinates.
+    // Colours of `count` points given in pixel coordinates.
     void At(int count, const double* px, const double* py, Colour* out) const
     {
-        double x[MaxBatch], y[MaxBatch];
+        std::vector<double> x(static_cast<size_t>(count)), y(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k) {
             const double u = (px[k] - PictureWidth / 2.0) * scale_;
             const double v = (PictureHeight / 2.0 - py[k]) * scale_;
-            x[k] = f_.cx + u * cos_ - v * sin_;
-            y[k] = f_.cy + u * sin_ + v * cos_;
+            x[static_cast<size_t>(k)] = f_.cx + u * cos_ - v * sin_;
+            y[static_cast<size_t>(k)] = f_.cy + u * sin_ + v * cos_;
         }
         if (f_.kind == Kind::Newton) {
             for (int k = 0; k < count; ++k)
-                out[k] = NewtonBasins(f_, x[k], y[k]);
+                out[k] = NewtonBasins(f_, x[static_cast<size_t>(k)], y[static_cast<size_t>(k)]);
             return;
         }
         if (f_.kind == Kind::BurningShip) // flipped so the ship sails upright
-            for (int k = 0; k < count; ++k)
-                y[k] = -y[k];
-        for (int base = 0; base < count; base += Lanes) {
-            const double* vx = x + base;
-            const double* vy = y + base;
-            Orbit orbits[Lanes];
-            switch (f_.kind) {
-            case Kind::Julia:
-                f_.relief ? Iterate<Kind::Julia, true>(f_, vx, vy, epsilon_, orbits)
-                          : Iterate<Kind::Julia, false>(f_, vx, vy, epsilon_, orbits);
-                break;
-            case Kind::BurningShip:
-                Iterate<Kind::BurningShip, false>(f_, vx, vy, epsilon_, orbits);
-                break;
-            default:
-                f_.relief ? Iterate<Kind::Mandelbrot, true>(f_, vx, vy, epsilon_, orbits)
-                          : Iterate<Kind::Mandelbrot, false>(f_, vx, vy, epsilon_, orbits);
-            }
-            for (int k = 0; k < Lanes; ++k)
-                out[base + k] = Paint(orbits[k]);
+            for (double& v : y)
+                v = -v;
+        std::vector<Orbit> orbits(static_cast<size_t>(count));
+        switch (f_.kind) {
+        case Kind::Julia:
+            f_.relief ? Iterate<Kind::Julia, true>(f_, count, x.data(), y.data(), epsilon_, orbits.data())
+                      : Iterate<Kind::Julia, false>(f_, count, x.data(), y.data(), epsilon_, orbits.data());
+            break;
+        case Kind::BurningShip:
+            Iterate<Kind::BurningShip, false>(f_, count, x.data(), y.data(), epsilon_, orbits.data());
+            break;
+        default:
+            f_.relief ? Iterate<Kind::Mandelbrot, true>(f_, count, x.data(), y.data(), epsilon_, orbits.data())
+                      : Iterate<Kind::Mandelbrot, false>(f_, count, x.data(), y.data(), epsilon_, orbits.data());
         }
+        for (int k = 0; k < count; ++k)
+            out[k] = Paint(orbits[static_cast<size_t>(k)]);
     }
 
 private:
@@ -289,68 +311,52 @@ float Difference(Colour a, Colour b)
 
 QImage Render(const Fractal& f)
 {
-    // One sample per pixel, then two or four more wherever neighbours differ: smooth edges at
-    // a fraction of the cost of sampling everything several times.
+    // One sample per pixel, then two or four more wherever neighbours differ sharply: smooth
+    // edges at a fraction of the cost of sampling everything several times.
     const Sampler sampler(f);
-    constexpr int Batch = Sampler::MaxBatch;
     const int w = PictureWidth, h = PictureHeight;
-    static_assert(PictureWidth % Batch == 0);
-    std::vector<Colour> sum(static_cast<size_t>(w * h));
+    std::vector<Colour> first(static_cast<size_t>(w * h));
+    std::vector<double> px(static_cast<size_t>(w)), py(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; x += Batch) {
-            double px[Batch], py[Batch];
-            for (int k = 0; k < Batch; ++k)
-                px[k] = x + k + 0.5, py[k] = y + 0.5;
-            sampler.At(Batch, px, py, &sum[static_cast<size_t>(y * w + x)]);
-        }
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(x)] = x + 0.5, py[static_cast<size_t>(x)] = y + 0.5;
+        sampler.At(w, px.data(), py.data(), &first[static_cast<size_t>(y * w)]);
     }
 
-    struct Extra {
-        double x, y;
-        int pixel;
-    };
-    std::vector<Extra> extras;
-    std::vector<unsigned char> samples(static_cast<size_t>(w * h), 1);
+    QImage image = NewPicture();
     constexpr double SubX[] = { 0.2, 0.8, 0.3, 0.7 };
     constexpr double SubY[] = { 0.3, 0.7, 0.8, 0.2 };
+    std::vector<double> ex, ey;
+    std::vector<int> owner;
+    std::vector<Colour> extra;
     for (int y = 0; y < h; ++y) {
+        // The extra samples of one row are worked out together.
+        ex.clear(), ey.clear(), owner.clear();
+        std::vector<int> samples(static_cast<size_t>(w), 1);
         for (int x = 0; x < w; ++x) {
-            const int i = y * w + x;
+            const auto i = static_cast<size_t>(y * w + x);
             float diff = 0;
             for (auto [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
                 const int nx = x + dx, ny = y + dy;
                 if (nx >= 0 && nx < w && ny >= 0 && ny < h)
-                    diff = std::max(diff, Difference(sum[static_cast<size_t>(i)], sum[static_cast<size_t>(ny * w + nx)]));
+                    diff = std::max(diff, Difference(first[i], first[static_cast<size_t>(ny * w + nx)]));
             }
-            if (diff < 0.25f)
+            if (diff < 0.6f)
                 continue;
-            const int count = diff < 0.7f ? 2 : 4;
+            const int count = diff < 1.5f ? 2 : 4;
             for (int k = 0; k < count; ++k)
-                extras.push_back({ x + SubX[k], y + SubY[k], i });
-            samples[static_cast<size_t>(i)] = static_cast<unsigned char>(1 + count);
+                ex.push_back(x + SubX[k]), ey.push_back(y + SubY[k]), owner.push_back(x);
+            samples[static_cast<size_t>(x)] += count;
         }
-    }
-    // Evaluated after the scan, so the differences above all compare first samples.
-    for (size_t start = 0; start < extras.size(); start += Batch) {
-        double px[Batch], py[Batch];
-        Colour c[Batch];
-        const size_t n = std::min<size_t>(Batch, extras.size() - start);
-        for (size_t k = 0; k < Batch; ++k) {
-            const Extra& e = extras[start + std::min(k, n - 1)];
-            px[k] = e.x, py[k] = e.y;
-        }
-        sampler.At(Batch, px, py, c);
-        for (size_t k = 0; k < n; ++k)
-            sum[static_cast<size_t>(extras[start + k].pixel)] += c[k];
-    }
-
-    QImage image = NewPicture();
-    for (int y = 0; y < h; ++y) {
+        extra.resize(ex.size());
+        if (!ex.empty())
+            sampler.At(static_cast<int>(ex.size()), ex.data(), ey.data(), extra.data());
+        std::vector<Colour> sum(first.begin() + y * w, first.begin() + (y + 1) * w);
+        for (size_t k = 0; k < extra.size(); ++k)
+            sum[static_cast<size_t>(owner[k])] += extra[k];
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const auto i = static_cast<size_t>(y * w + x);
-            line[x] = (sum[i] * (1.0f / samples[i])).ToRgb();
-        }
+        for (int x = 0; x < w; ++x)
+            line[x] = (sum[static_cast<size_t>(x)] * (1.0f / static_cast<float>(samples[static_cast<size_t>(x)]))).ToRgb();
     }
     return image;
 }
@@ -376,8 +382,6 @@ const Gradient Candy { Colour::Hex(0x2B0F54), Colour::Hex(0xAB1F65), Colour::Hex
                        Colour::Hex(0xFFD35C), Colour::Hex(0x5CE1E6), Colour::Hex(0x1B4D89) };
 const Gradient Jade { Colour::Hex(0x03140F), Colour::Hex(0x0E5E4A), Colour::Hex(0x4FC3A1),
                       Colour::Hex(0xF5F1D0), Colour::Hex(0xC9A227), Colour::Hex(0x4A1F0A) };
-const Gradient Basins { Colour::Hex(0xD84315), Colour::Hex(0xFFB300), Colour::Hex(0x2E7D32),
-                        Colour::Hex(0x00838F), Colour::Hex(0x3949AB) };
 
 Fractal Mandelbrot(double cx, double cy, double width, int iter, const Gradient& palette,
                    double density, double offset, bool relief = false, double angle = 0)
@@ -407,30 +411,28 @@ Fractal With(Fractal f, Kind kind, int power = 2)
 std::vector<Fractal> Catalogue()
 {
     return {
-        Mandelbrot(-0.743643887037151, 0.131825904205330, 0.0032, 600, Classic, 3.0, 0.3),
+        Mandelbrot(-0.743643887037151, 0.131825904205330, 0.0032, 400, Classic, 3.0, 0.3),
         Julia(-0.70176, -0.3842, 1.1, 400, Candy, 3.0, 0.1, true, 0.05),
-        Mandelbrot(0.2855, 0.0115, 0.012, 400, Ocean, 3.0, 0.5, false, 0.1),
-        Mandelbrot(-0.761574, -0.0847596, 0.003, 500, Orchid, 3.0, 0.0, true),
+        Mandelbrot(0.2860, 0.0130, 0.006, 300, Ocean, 3.0, 0.5, false, 0.1),
+        Mandelbrot(-0.761574, -0.0847596, 0.003, 280, Orchid, 3.0, 0.0, true),
         Mandelbrot(-1.768778833, -0.001738996, 0.00012, 500, Ice, 3.0, 0.2),
         Mandelbrot(-0.1011, 0.9563, 0.015, 500, Forest, 4.5, 0.4),
-        Mandelbrot(-0.77477, -0.13737, 0.00025, 700, Copper, 3.5, 0.0, true),
+        Mandelbrot(-0.77477, -0.13737, 0.00025, 450, Copper, 3.5, 0.0, true),
         Julia(-0.75, 0.11, 2.2, 500, Candy, 2.5, 0.6),
-        Mandelbrot(-0.16070135, 1.0375665, 0.00012, 600, Jade, 2.5, 0.1, true),
-        Mandelbrot(-0.235125, 0.827215, 0.0002, 600, Rainbow, 1.5, 0.0),
+        Mandelbrot(-0.16070135, 1.0375665, 0.00012, 300, Jade, 2.5, 0.1, true),
+        Mandelbrot(-0.235125, 0.827215, 0.0002, 400, Rainbow, 1.5, 0.0),
         Julia(-0.1, 0.651, 2.8, 400, Classic, 2.5, 1.1, true, 0.1),
         Mandelbrot(-0.5, 0.0, 3.0, 300, Ocean, 2.0, 0.2, true),
         Julia(-0.8, 0.156, 3.2, 400, Fire, 2.5, 0.2),
-        Julia(-0.7269, 0.1889, 0.9, 300, Ice, 2.5, 0.0, true, 0.2),
+        Julia(-0.391, -0.587, 2.9, 300, Ice, 2.5, 0.0, true, 0.1),
         Julia(0.285, 0.01, 2.4, 400, Orchid, 2.5, 0.3),
         Julia(-0.4, 0.6, 3.0, 400, Jade, 2.5, 0.2, true),
         Julia(-0.123, 0.745, 3.0, 300, Candy, 2.5, 0.5),
         Julia(-0.835, -0.2321, 1.4, 400, Copper, 3.0, 0.1, true, -0.1),
         Julia(0.355, 0.355, 2.6, 400, Rainbow, 1.8, 0.0),
         With(Julia(0.4, 0.0, 2.6, 300, Classic, 2.5, 0.0), Kind::Julia, 3),
-        With(Julia(-0.6, 0.42, 2.4, 300, Forest, 2.5, 0.3), Kind::Julia, 4),
-        With(Mandelbrot(-1.762, 0.028, 0.09, 300, Fire, 2.5, 0.0), Kind::BurningShip),
-        Julia(-0.8, 0.156, 0.6, 250, Jade, 3.0, 0.4, false, 0.15),
-        With(Mandelbrot(0, 0, 2.4, 50, Basins, 0.08, 0.0), Kind::Newton, 3),
+        With(Mandelbrot(-1.762, 0.028, 0.09, 200, Fire, 2.5, 0.0), Kind::BurningShip),
+        Mandelbrot(-0.7453, 0.1127, 0.008, 220, Fire, 3.0, 0.1, true, 0.125),
         With(Mandelbrot(0.3, 0.3, 1.2, 50, Orchid, 0.07, 0.2), Kind::Newton, 5),
     };
 }

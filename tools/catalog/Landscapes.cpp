@@ -137,8 +137,8 @@ QImage AlpineSummer()
     t.horizon = 230;
     t.focal = 520;
     t.near = 2;
-    t.far = 520;
-    t.step = 0.005;
+    t.far = 450;
+    t.step = 0.008;
     t.haze = Colour::Hex(0xB8D4EE);
     t.hazeDistance = 420;
     PaintTerrain(img, t, height, colour);
@@ -219,28 +219,7 @@ QImage WinterForest()
     Ridge snow { 450, 30, 220, 5, false, Colour::Hex(0xE4EAF4), Colour::Hex(0xB4C0D8), 90, 0.2, 0.15 };
     const auto snowLine = RidgeLine(snow, 57);
     PaintRidge(img, snow, snowLine, 57);
-    {
-        // Long blue shadows of the near trees, cast away from the low sun.
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        Rng rng(58);
-        for (double x = rng.Range(0, 95.0); x < W + 95; x += 95 * rng.Range(0.4, 1.4)) {
-            const double h = rng.Range(140, 250);
-            rng.Range(0.28, 0.36);
-            rng.Range(0.8, 1.15);
-            rng.Int(3);
-            const double base = LineAt(snowLine, x) + h * 0.12;
-            QPainterPath shade;
-            shade.moveTo(x - h * 0.1, base);
-            shade.lineTo(x + h * 0.9, base + h * 0.25);
-            shade.lineTo(x + h * 0.1, base + 4);
-            shade.closeSubpath();
-            p.setBrush(QColor(70, 90, 150, 70));
-            p.drawPath(shade);
-        }
-    }
-    PaintPines(img, snowLine, 95, 140, 250, Colour::Hex(0x24403C), 58, Colour::Hex(0xF8FAFF));
+    PaintPines(img, snowLine, 95, 140, 250, Colour::Hex(0x24403C), 58, Colour::Hex(0xF8FAFF), true);
     PaintBlossoms(img, 470, 500, { Colour::Hex(0xFFFFFF), Colour::Hex(0xDDE8FF) }, 59);
     return img;
 }

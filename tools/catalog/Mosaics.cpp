@@ -104,8 +104,7 @@ QImage RoseWindow()
         const Voronoi::Hit hit = inner.At(r * std::cos(a) + 500, r * std::sin(a) + 500);
         const double siteR = std::hypot(hit.siteX - 500, hit.siteY - 500);
         const double band = siteR / radius * 5.2 + 0.35 * HashUnit(static_cast<std::int64_t>(hit.id % 100000));
-        Colour base = rings.At(std::fmod(band, 1.0) * 0.999 + 0 * band);
-        base = rings.At(std::fmod(band * 0.37 + std::floor(band) * 0.21, 1.0));
+        Colour base = rings.At(std::fmod(band * 0.37 + std::floor(band) * 0.21, 1.0));
         if (siteR < 40)
             base = Colour::Hex(0xFFE070);
         const double tracery = std::min(std::fabs(r - radius * 0.42), std::fabs(r - radius * 0.75));
@@ -163,16 +162,17 @@ QImage RomanRosette()
                 return black;
             return cream;
         }
-        // Outside: a cream ground with a chequered border.
+        // Outside: a cream ground inside a border of slanting stripes between two black lines.
         const double border = std::min({ x, y, W - x, H - y });
-        if (border < 28) {
-            if (border < 8 || border > 22)
+        if (border < 46) {
+            if (border < 10 || border > 36)
                 return black;
-            const int k = static_cast<int>(std::floor((x + y) / 14)) + static_cast<int>(std::floor((x - y) / 14));
-            return k % 2 ? terracotta : cream;
+            const bool across = std::min(x, W - x) < std::min(y, H - y);
+            const double slant = across ? y + border : x + border;
+            return static_cast<int>(std::floor(slant / 19)) % 2 ? terracotta : ochre;
         }
         // Corner ornaments: small ivy leaves.
-        const double cx = x < W / 2 ? 85 : W - 85, cy = y < H / 2 ? 85 : H - 85;
+        const double cx = x < W / 2 ? 95 : W - 95, cy = y < H / 2 ? 95 : H - 95;
         const double lr = std::hypot(x - cx, y - cy), la = std::atan2(y - cy, x - cx);
         if (lr < 38 * std::fabs(std::sin(1.5 * la)) + 6)
             return teal;

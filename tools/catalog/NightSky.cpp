@@ -456,7 +456,8 @@ QImage RingedPlanet()
     t.horizon = 380;
     t.focal = 480;
     t.near = 1;
-    t.far = 160;
+    t.far = 130;
+    t.step = 0.012;
     t.haze = Colour::Hex(0x10101a);
     t.hazeDistance = 900;
     PaintTerrain(img, t, crater, [&](double x, double z, double, double gx, double gz) {

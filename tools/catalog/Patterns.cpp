@@ -339,7 +339,6 @@ QImage KnittedJumper()
 {
     QImage img = NewPicture();
     constexpr double StitchW = 10, StitchH = 9;
-    const int cols = static_cast<int>(W / StitchW), rows = static_cast<int>(H / StitchH) + 1;
     const Colour red = Colour::Hex(0xB01E24), cream = Colour::Hex(0xF0E8D8), navy = Colour::Hex(0x1E2A4A), green = Colour::Hex(0x2E6A3A);
     // An eight-pointed star, the classic snowflake of northern knitwear.
     const char* const star[] = { "....X....", "X...X...X", ".X.XXX.X.", "..XX.XX..", "XXX...XXX",
@@ -350,19 +349,20 @@ QImage KnittedJumper()
             return navy;
         if (band == 2 || band == 27)
             return (i % 2) ? cream : navy;
-        if (band >= 4 && band <= 6) { // a zigzag
-            const int zig = std::abs(((i + 6) % 6) - 3);
-            return band - 4 == zig / 1 - 0 || band - 4 == zig - 1 ? cream : red;
+        if (band >= 4 && band <= 6) { // a zigzag two stitches thick
+            const int zig = std::abs(i % 6 - 3);
+            const int row = band - 4;
+            return row == zig || row == zig - 1 ? cream : red;
         }
         if (band >= 9 && band <= 17) { // stars
             const int si = ((i % 12) + 12) % 12 - 1;
             const bool on = si >= 0 && si < 9 && star[band - 9][si] == 'X';
             return on ? cream : red;
         }
-        if (band >= 20 && band <= 24) { // little trees
-            const int ti = i % 8 - 4;
-            const int height = band - 20;
-            return std::abs(ti) <= height / 1 && std::abs(ti) <= 4 - height % 5 ? green : red;
+        if (band >= 20 && band <= 24) { // a row of small diamonds
+            const int across = std::abs(i % 8 - 4);
+            const int row = band - 20;
+            return across <= std::min(row, 4 - row) ? green : red;
         }
         return (band == 3 || band == 7 || band == 19 || band == 25) && (i % 4 == 0) ? cream : red;
     };
@@ -371,8 +371,6 @@ QImage KnittedJumper()
         const int i = static_cast<int>(x / StitchW);
         const int j = static_cast<int>(y / StitchH);
         const double u = x / StitchW - i, v = y / StitchH - j;
-        (void)cols;
-        (void)rows;
         // Each stitch is a V of two slanted legs; light catches the middle of each leg.
         const double leg = u < 0.5 ? std::fabs((u - 0.05) - (1 - v) * 0.42) : std::fabs((0.95 - u) - (1 - v) * 0.42);
         const double yarn = 1 - SmoothStep(0.12, 0.26, leg);

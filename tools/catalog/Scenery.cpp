@@ -26,7 +26,7 @@ void PaintSky(QImage& image, const Sky& sky, std::uint64_t seed)
             // Clouds flatten towards the horizon, as seen from below.
             const double flatten = 1 + 2.0 * Clamp01(y / sky.horizon);
             const double nx = x / (sky.cloudScale * sky.stretch), ny = y * flatten / sky.cloudScale;
-            const double n = noise.Fbm(nx, ny, 6) * 0.5 + 0.5;
+            const double n = noise.Fbm(nx, ny, 5) * 0.5 + 0.5;
             const double edge = 1 - sky.clouds;
             const double density = SmoothStep(edge - 0.05, edge + 0.25, n);
             if (density > 0) {
@@ -34,7 +34,7 @@ void PaintSky(QImage& image, const Sky& sky, std::uint64_t seed)
                 const double lx = (sky.sun.x() - x), ly = (sky.sun.y() - y);
                 const double len = std::max(1.0, std::hypot(lx, ly));
                 const double step = 0.04;
-                const double n2 = noise.Fbm(nx + lx / len * step, ny + ly / len * step, 6) * 0.5 + 0.5;
+                const double n2 = noise.Fbm(nx + lx / len * step, ny + ly / len * step, 5) * 0.5 + 0.5;
                 const double lit = Clamp01(0.55 + (n - n2) * 9);
                 const Colour cloud = Mix(sky.cloudShade, sky.cloudLight, lit);
                 c = Mix(c, cloud, density * (1 - 0.5 * Clamp01((y / sky.horizon - 0.6) * 2.5)));
@@ -93,21 +93,25 @@ std::vector<double> RidgeLine(const Ridge& r, std::uint64_t seed)
 void PaintRidge(QImage& image, const Ridge& r, const std::vector<double>& line, std::uint64_t seed)
 {
     const Noise noise(seed + 77);
-    for (int x = 0; x < W; ++x) {
-        const double top = line[static_cast<size_t>(x)];
-        for (int y = std::max(0, static_cast<int>(top)); y < H; ++y) {
-            const double below = y + 0.5 - top;
+    const double highest = *std::min_element(line.begin(), line.end());
+    // Rocky relief: the slope of a ridged noise field across three pixels, lit from the left.
+    constexpr int Span = 3;
+    std::vector<double> rock(static_cast<size_t>(W + Span));
+    for (int y = std::max(0, static_cast<int>(highest)); y < H; ++y) {
+        if (r.relief > 0)
+            for (int k = 0; k < W + Span; ++k)
+                rock[static_cast<size_t>(k)] = noise.Ridged((k - Span / 2.0) / 60.0, y / 45.0, 5);
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < W; ++x) {
+            const double below = y + 0.5 - line[static_cast<size_t>(x)];
             const double coverage = Clamp01(below + 0.5); // soft edge of one pixel
             if (coverage <= 0)
                 continue;
             const double t = Clamp01(below / r.depth);
             Colour c = Mix(r.top, r.bottom, t);
-            double shade = 1 + r.texture * noise.Fbm(x / 40.0, y / 40.0, 4);
-            if (r.relief > 0) {
-                const double e = 1.5;
-                const double gx = noise.Ridged((x + e) / 60.0, y / 45.0, 5) - noise.Ridged((x - e) / 60.0, y / 45.0, 5);
-                shade += r.relief * gx * 8;
-            }
+            double shade = 1 + r.texture * noise.Fbm(x / 40.0, y / 40.0, 3);
+            if (r.relief > 0)
+                shade += r.relief * (rock[static_cast<size_t>(x + Span)] - rock[static_cast<size_t>(x)]) * 8;
             c = c * static_cast<float>(shade);
             if (r.snow >= 0 && y < r.snow) {
                 const double drift = noise.Fbm(x / 25.0, y / 12.0, 4);
@@ -115,8 +119,7 @@ void PaintRidge(QImage& image, const Ridge& r, const std::vector<double>& line, 
                 c = Mix(c, Colour(0.93f, 0.95f, 1.0f) * static_cast<float>(0.85 + 0.3 * Clamp01(shade - 0.8)), amount);
             }
             c = Mix(c, r.haze, r.hazeAmount * (1 - 0.6 * t));
-            auto* px = reinterpret_cast<QRgb*>(image.scanLine(y)) + x;
-            *px = Mix(Colour::FromRgb(*px), c, coverage).ToRgb();
+            row[x] = Mix(Colour::FromRgb(row[x]), c, coverage).ToRgb();
         }
     }
 }
@@ -128,7 +131,7 @@ double LineAt(const std::vector<double>& line, double x)
 
 // Conifers standing on a ridge line.
 void PaintPines(QImage& image, const std::vector<double>& line, double spacing, double minHeight, double maxHeight,
-                Colour colour, std::uint64_t seed, Colour snow)
+                Colour colour, std::uint64_t seed, Colour snow, bool shadows)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -139,6 +142,15 @@ void PaintPines(QImage& image, const std::vector<double>& line, double spacing, 
         const double base = LineAt(line, x) + h * 0.12;
         const double w = h * rng.Range(0.28, 0.36);
         const Colour tone = colour * static_cast<float>(rng.Range(0.8, 1.15));
+        if (shadows) {
+            QPainterPath shade;
+            shade.moveTo(x - h * 0.1, base);
+            shade.lineTo(x + h * 0.9, base + h * 0.25);
+            shade.lineTo(x + h * 0.1, base + 4);
+            shade.closeSubpath();
+            p.setBrush(QColor(70, 90, 150, 70));
+            p.drawPath(shade);
+        }
         p.setBrush((tone * 0.6f).ToQColor());
         p.drawRect(QRectF(x - w * 0.06, base - h * 0.2, w * 0.12, h * 0.2));
         const int tiers = 4 + rng.Int(3);

@@ -57,9 +57,10 @@ void PaintRidge(QImage& image, const Ridge& r, const std::vector<double>& line, 
 // The outline's row at column x (clamped to the picture).
 double LineAt(const std::vector<double>& line, double x);
 
-// Conifers standing on a line; a snow colour with a negative red leaves them bare.
+// Conifers standing on a line; a snow colour with a negative red leaves them bare; with
+// `shadows`, each casts a long blue shadow to the right, as on snow under a low sun.
 void PaintPines(QImage& image, const std::vector<double>& line, double spacing, double minHeight, double maxHeight,
-                Colour colour, std::uint64_t seed, Colour snow = Colour(-1, -1, -1));
+                Colour colour, std::uint64_t seed, Colour snow = Colour(-1, -1, -1), bool shadows = false);
 // Broad-leaved trees standing on a line, each crown in one of `crowns`.
 void PaintRoundTrees(QImage& image, const std::vector<double>& line, double spacing, double minSize, double maxSize,
                      const std::vector<Colour>& crowns, std::uint64_t seed, double lean = 0);
@@ -115,8 +116,13 @@ void PaintTerrain(QImage& image, const Terrain& t, HeightFn height, ColourFn col
             c = Mix(c, t.haze, 1 - std::exp(-z / t.hazeDistance));
             const int from = std::max(0, static_cast<int>(std::ceil(sy)));
             const int to = std::min(PictureHeight, static_cast<int>(std::ceil(bottom)));
-            for (int y = from; y < to; ++y)
-                reinterpret_cast<QRgb*>(image.scanLine(y))[sx] = c.ToRgb();
+            // A steep face spans many rows between two steps: blend from the nearer step's
+            // colour at its foot to this step's at its top.
+            const bool blend = bottom < PictureHeight && to - from > 1;
+            for (int y = from; y < to; ++y) {
+                const Colour shade = blend ? Mix(c, last, (y + 0.5 - sy) / (bottom - sy)) : c;
+                reinterpret_cast<QRgb*>(image.scanLine(y))[sx] = shade.ToRgb();
+            }
             bottom = sy;
             last = c;
         }

@@ -18,11 +18,16 @@ Voronoi::Hit Voronoi::At(double x, double y) const
     const int ci = static_cast<int>(std::floor(x / cell_));
     const int cj = static_cast<int>(std::floor(y / cell_));
     // Sites of the 5 x 5 squares around: enough for the nearest site and its neighbours.
-    double sx[25], sy[25];
+    if (!cached_ || ci != cachedI_ || cj != cachedJ_) {
+        for (int k = 0; k < 25; ++k)
+            Site(ci + k % 5 - 2, cj + k / 5 - 2, sx_[k], sy_[k]);
+        cachedI_ = ci, cachedJ_ = cj, cached_ = true;
+    }
+    const double* sx = sx_;
+    const double* sy = sy_;
     int best = 0;
     double bestD = std::numeric_limits<double>::max();
     for (int k = 0; k < 25; ++k) {
-        Site(ci + k % 5 - 2, cj + k / 5 - 2, sx[k], sy[k]);
         const double d = (sx[k] - x) * (sx[k] - x) + (sy[k] - y) * (sy[k] - y);
         if (d < bestD)
             bestD = d, best = k;
@@ -33,7 +38,7 @@ Voronoi::Hit Voronoi::At(double x, double y) const
         if (k == best)
             continue;
         const double dx = sx[k] - sx[best], dy = sy[k] - sy[best];
-        const double len = std::hypot(dx, dy);
+        const double len = std::sqrt(dx * dx + dy * dy);
         const double mx = (sx[k] + sx[best]) / 2, my = (sy[k] + sy[best]) / 2;
         edge = std::min(edge, ((mx - x) * dx + (my - y) * dy) / len);
     }

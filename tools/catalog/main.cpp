@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -86,6 +88,10 @@ int Run(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    const QString themeList = out + "/Data/list.dir";
+    // Until the new catalog is complete, no theme list claims that it is.
+    if (only.isEmpty() && QFile::exists(themeList) && !QFile::remove(themeList))
+        throw std::runtime_error(("Cannot remove " + themeList).toStdString());
     const std::vector<Theme> themes = AllThemes();
     std::vector<Job> jobs;
     for (const Theme& theme : themes) {
@@ -130,7 +136,7 @@ int Run(int argc, char** argv)
 
     // Written last: its presence tells the build that the whole catalog is there.
     if (only.isEmpty())
-        WriteThemeList(themes, out + "/Data/list.dir");
+        WriteThemeList(themes, themeList);
     std::printf("Picture catalog: %zu pictures in %s, %.2f s\n", jobs.size(),
                 qPrintable(QDir(out).absolutePath()), timer.elapsed() / 1000.0);
     return 0;
