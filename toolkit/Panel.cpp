@@ -35,6 +35,13 @@ void TPanel::SetBorderWidth(int width)
     update();
 }
 
+void TPanel::SetSingleBorder(bool on)
+{
+    singleBorder_ = on;
+    Realign();
+    update();
+}
+
 void TPanel::SetCaption(const QString& caption)
 {
     caption_ = caption;
@@ -49,7 +56,7 @@ void TPanel::SetFontColor(const QColor& colour)
 
 QRect TPanel::AdjustClientRect() const
 {
-    int inset = borderWidth_;
+    int inset = borderWidth_ + (singleBorder_ ? 1 : 0);
     if (bevelOuter_ != TPanelBevel::bvNone)
         inset += bevelWidth_;
     if (bevelInner_ != TPanelBevel::bvNone)
@@ -72,6 +79,8 @@ void Frame3D(QPainter& painter, QRect& rect, const QColor& topLeft, const QColor
 void TPanel::PaintWindow(QPainter& painter)
 {
     QRect r = rect();
+    if (singleBorder_)
+        Frame3D(painter, r, QColor(0, 0, 0), QColor(0, 0, 0), 1);
     auto bevel = [&](TPanelBevel kind) {
         if (kind == TPanelBevel::bvRaised)
             Frame3D(painter, r, HighlightColor(), ShadowColor(), bevelWidth_);

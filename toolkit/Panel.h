@@ -20,6 +20,10 @@ public:
     void SetBevelWidth(int width);
     void SetBorderWidth(int width);
 
+    // A one-pixel dark line around everything else.
+    bool SingleBorder() const { return singleBorder_; }
+    void SetSingleBorder(bool on);
+
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     QColor FontColor() const { return fontColor_; }
@@ -39,6 +43,7 @@ private:
     TPanelBevel bevelInner_ = TPanelBevel::bvNone;
     int bevelWidth_ = 1;
     int borderWidth_ = 0;
+    bool singleBorder_ = false;
     QString caption_;
     QColor fontColor_ = QColor(0, 0, 0);
 };

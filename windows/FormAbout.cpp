@@ -40,6 +40,7 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     PanelMain->SetBevelOuter(TPanelBevel::bvRaised);
     PanelMain->SetBevelInner(TPanelBevel::bvLowered);
     PanelMain->SetBorderWidth(3);
+    PanelMain->SetSingleBorder(true);
     PanelMain->SetAlign(TAlign::alClient);
     Realign();
 
