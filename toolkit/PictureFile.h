@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// Pictures from outside the program: Windows BMP (1, 4, 8, 16, 24 and 32 bits, RLE4, RLE8,
-// bit fields, OS/2 core, V4/V5, top-down) and, recognised by their content, PNG and JPEG.
+// Pictures from outside the program: Windows BMP (decoded by our own reader, see BmpDecoder.h)
+// and, recognised by their content, PNG and JPEG.
 
 // Limits on a picture's claimed size, checked before anything is allocated.
 inline constexpr int MaxPictureSide = 16384;

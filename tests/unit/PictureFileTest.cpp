@@ -1,5 +1,7 @@
 #include "toolkit/PictureFile.h"
 
+#include "toolkit/BmpDecoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -30,6 +32,7 @@ struct BmpFields {
     qint64 height = 2; // negative: top-down
     int bits = 24;
     quint32 compression = 0;
+    QByteArray headerMasks; // inside headers of 52 bytes and more
     QByteArray table;   // masks and palette, right after the header
     QByteArray pixels;
     qint64 offBits = -1; // -1: right after the table
@@ -55,6 +58,7 @@ QByteArray MakeBmp(const BmpFields& s)
         Put32(header, 2835);
         Put32(header, 0); // colours used: all the depth allows
         Put32(header, 0);
+        header += s.headerMasks;
         while (header.size() < s.headerSize)
             header.append('\0');
     }
@@ -257,7 +261,10 @@ TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
     rleCut.pixels = QByteArray::fromHex("0401" "0000" "02"); // breaks off in the second row
 
     BmpFields oddHeader = good;
-    oddHeader.headerSize = 52;
+    oddHeader.headerSize = 66;
+
+    BmpFields deep = good;
+    deep.bits = 64;
 
     BmpFields jpegInside = good;
     jpegInside.compression = 4;
@@ -275,7 +282,8 @@ TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
         {"absurd.bmp", MakeBmp(absurd), "слишком велика"},
         {"gigabyte.bmp", MakeBmp(gigabyte), "слишком велика"},
         {"odd-header.bmp", MakeBmp(oddHeader), "не является картинкой BMP"},
-        {"jpeg-inside.bmp", MakeBmp(jpegInside), "не является картинкой BMP"},
+        {"jpeg-inside.bmp", MakeBmp(jpegInside), "сжата способом, который игра не поддерживает"},
+        {"deep.bmp", MakeBmp(deep), "с глубиной цвета 64 бит на точку, которую игра не поддерживает"},
         {"text.bmp", QByteArray("Это не картинка\r\n"), "не является картинкой BMP"},
         {"empty.bmp", QByteArray(), "не является картинкой BMP"},
     };
@@ -302,4 +310,111 @@ TEST_F(PictureFileTest, PngAndJpegAreRecognisedByTheirContent)
     const TBitmap jpeg = LoadPictureFile(Save("photo.jpg", image.scaled(40, 30), "JPEG"));
     EXPECT_EQ(jpeg.Width(), 40);
     EXPECT_EQ(jpeg.Height(), 30);
+}
+
+TEST(ScaleChannelTest, EveryWidthReachesBothEndsAndRoundsToTheNearestLevel)
+{
+    struct Case {
+        int bits;
+        std::uint32_t value;
+        int level;
+    };
+    const Case cases[] = {
+        {1, 0, 0},          {1, 1, 255},
+        {4, 0, 0},          {4, 15, 255},         {4, 8, 136},
+        {5, 0, 0},          {5, 31, 255},         {5, 16, 132},   {5, 1, 8},
+        {6, 0, 0},          {6, 63, 255},         {6, 31, 125},   {6, 32, 130},
+        {8, 0, 0},          {8, 255, 255},        {8, 128, 128},
+        {10, 0, 0},         {10, 1023, 255},      {10, 2, 0},     {10, 3, 1},     {10, 511, 127}, {10, 512, 128},
+        {11, 0, 0},         {11, 2047, 255},      {11, 1000, 125},
+        {16, 0, 0},         {16, 65535, 255},     {16, 128, 0},   {16, 129, 1},   {16, 32767, 127}, {16, 32768, 128},
+        {32, 0, 0},         {32, 0xFFFFFFFF, 255}, {32, 0x80000000, 128},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleChannel(c.value, c.bits), c.level) << c.bits << " bits, value " << c.value;
+}
+
+TEST_F(PictureFileTest, BitFieldPicturesShowTheirColoursExactly)
+{
+    auto masks = [](std::initializer_list<quint32> list) {
+        QByteArray bytes;
+        for (quint32 m : list)
+            Put32(bytes, m);
+        return bytes;
+    };
+    // One row of four pixels: each case stores white, black, a middle grey and pure red.
+    struct Case {
+        const char* name;
+        int headerSize;
+        int bits;
+        quint32 compression;
+        QByteArray headerMasks;
+        QByteArray table;
+        std::vector<quint32> pixels;
+        std::vector<QRgb> expected;
+    };
+    auto rgb = [](int r, int g, int b) { return qRgb(r, g, b) & 0x00FFFFFF; }; // as Pixels() gives them
+    const QRgb grey = rgb(128, 128, 128);
+    const std::vector<QRgb> wbgr = {kWhite, 0, grey, kRed};
+    const Case cases[] = {
+        // No masks: 5-5-5, the top bit ignored; 15 of 31 levels is 123.
+        {"16 bits, plain", 40, 16, 0, {}, {}, {0x7FFF, 0x8000, 0x3DEF, 0xFC00}, {kWhite, 0, rgb(123, 123, 123), kRed}},
+        {"16 bits, 5-6-5", 40, 16, 3, {}, masks({0xF800, 0x07E0, 0x001F}), {0xFFFF, 0, 0x8410, 0xF800},
+         {kWhite, 0, rgb(132, 130, 132), kRed}},
+        // Alpha in the top bits of a V5 header must not darken or hide anything.
+        {"32 bits, 10-10-10 and alpha", 124, 32, 3, masks({0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}), {},
+         {0x3FFFFFFF, 0xC0000000, 0x20080200, 0x7FF00000}, wbgr},
+        {"32 bits, 11-11-10", 40, 32, 3, {}, masks({0xFFE00000, 0x001FFC00, 0x000003FF}),
+         {0xFFFFFFFF, 0, 0x80100200, 0xFFE00000}, wbgr},
+        {"32 bits, 16-bit green", 52, 32, 3, masks({0xFF000000, 0x00FFFF00, 0x000000FF}), {},
+         {0xFFFFFFFF, 0, 0x80800080, 0xFF000000}, wbgr},
+        {"32 bits, alpha bit fields", 40, 32, 6, {}, masks({0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}),
+         {0x00FFFFFF, 0xFF000000, 0x55808080, 0x00FF0000}, wbgr},
+    };
+    for (const Case& c : cases) {
+        BmpFields f;
+        f.headerSize = c.headerSize;
+        f.width = 4;
+        f.height = 1;
+        f.bits = c.bits;
+        f.compression = c.compression;
+        f.headerMasks = c.headerMasks;
+        f.table = c.table;
+        for (quint32 p : c.pixels)
+            c.bits == 16 ? Put16(f.pixels, int(p)) : Put32(f.pixels, p);
+        const QString path = Write("fields.bmp", MakeBmp(f));
+        EXPECT_EQ(Pixels(LoadPictureFile(path)), c.expected) << c.name;
+    }
+}
+
+TEST_F(PictureFileTest, BrokenColourMasksAreRefusedWithAReason)
+{
+    auto fields = [](int bits, std::initializer_list<quint32> masks) {
+        BmpFields f;
+        f.bits = bits;
+        f.compression = 3;
+        for (quint32 m : masks)
+            Put32(f.table, m);
+        f.pixels = QByteArray(2 * 2 * bits / 8, '\xff');
+        return f;
+    };
+    BmpFields noMasks = fields(16, {}); // the pixels follow the header at once
+    struct Case {
+        const char* name;
+        BmpFields fields;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no masks", noMasks, "нет масок цветов"},
+        {"all zero", fields(32, {0, 0, 0}), "маска красного цвета пуста"},
+        {"no blue", fields(16, {0xFF00, 0x00FF, 0}), "маска синего цвета пуста"},
+        {"overlap", fields(16, {0xF800, 0x0FE0, 0x001F}), "маски цветов перекрываются"},
+        {"too wide", fields(16, {0x1F0000, 0x07E0, 0x001F}), "маска красного цвета выходит за 16 бит точки"},
+        {"in pieces", fields(32, {0xFF0000, 0xF00F, 0x0FF0}), "маска зеленого цвета разорвана на части"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write("masks.bmp", MakeBmp(c.fields));
+        EXPECT_EQ(Failure(path), QStringLiteral("Картинка %1 повреждена: %2").arg(path, QString::fromUtf8(c.reason)))
+            << c.name;
+    }
 }
