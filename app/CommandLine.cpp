@@ -87,6 +87,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& versi
 
 void OpenCommandLineFile(TFormMain& form, const TCommandLine& commandLine)
 {
+    // Without its catalog the program is already ending: it opens nothing more.
+    if (!form.StartedUp())
+        return;
     Guarded([&] {
         switch (commandLine.Kind) {
         case TCommandLine::TFileKind::None:

@@ -156,6 +156,8 @@ public:
     // the command line goes the same way. Errors are thrown, as from the handlers.
     void StartPictureGame(const QString& fileName);
     void RestoreGame(const QString& fileName);
+    // The window has been shown with its catalog; false while it is ending for want of one.
+    bool StartedUp() const { return started_; }
     // The clip: the executable's name with the extension ".avi", beside it or installed.
     QString ClipFileName() const { return FClipFile; }
     QString FClipFile;
@@ -217,6 +219,7 @@ private:
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;
     bool shown_ = false;
+    bool started_ = false;
 };
 
 extern TFormMain* FormMain;

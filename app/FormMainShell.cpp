@@ -119,6 +119,7 @@ void TFormMain::FormShow(TObject*)
     FillPetalList();
     GraphButtonSetup->Click();
     NotebookGamePageChanged(NotebookGame);
+    started_ = true;
 }
 
 void TFormMain::FormHide(TObject*)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +224,25 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
     Start({"game.puz"});
     EXPECT_EQ(Petals->FLevel, 0);
     EXPECT_TRUE(form->PanelImage->isEnabled());
+}
+
+TEST_F(CommandLineTest, NothingOpensWhenTheCatalogIsMissing)
+{
+    QDir(dir.path()).rename("Data", "Data.gone");
+    form.reset();
+    form = std::make_unique<TFormMain>(dir.path(), dialogs);
+    FormMain = form.get();
+    form->show(); // no waiting here: that would run the quit the failed start queues
+    ASSERT_EQ(errors.size(), 1);
+    Start({Path("Pict/sea/a.bmp")});
+    EXPECT_EQ(Now(), (State {0, false, false, 0}));
+    EXPECT_TRUE(errors.isEmpty());
+    // The program still ends at once, with its quit already queued (the fallback would end it with 1).
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fallback.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(CommandLineTest, AFileWithoutReadPermissionIsReported)
