@@ -39,7 +39,10 @@ int RunProgram(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
         const TCommandLine early = ParseCommandLine(raw, QStringLiteral(QARVELO_VERSION));
-        if (early.Exit && early.ExitCode == 0)
+        // Without any window system Qt could not start at all: a wrong argument is the better news.
+        const bool noWindowSystem = qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+        if (early.Exit && (early.ExitCode == 0 || noWindowSystem))
             return PrintCommandLineOutput(early);
     }
     QApplication app(argc, argv);

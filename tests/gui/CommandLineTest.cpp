@@ -68,22 +68,29 @@ TEST(CommandLineProgram, PrintsHelpVersionAndErrorsAndEnds)
 {
     struct Case {
         QStringList args;
+        const char* platform; // "" for none: no window system at all
         int exitCode;
         QString out;
         QString err;
     };
     const Case cases[] = {
-        {{"--version"}, 0, QStringLiteral("Qarvelo, версия " QARVELO_VERSION_TEXT "\n"), {}},
-        {{"--help"}, 0, QStringLiteral("Использование: qarvelo [параметры] [файл]\n"), {}},
-        {{"--bogus"}, 2, {}, QStringLiteral("qarvelo: неизвестный параметр «--bogus»\n")},
+        // xcb without a display: Qt would fail to start, so nothing may need it.
+        {{"--version"}, "xcb", 0, QStringLiteral("Qarvelo, версия " QARVELO_VERSION_TEXT "\n"), {}},
+        {{"--help"}, "xcb", 0, QStringLiteral("Использование: qarvelo [параметры] [файл]\n"), {}},
+        // An unknown option is told once Qt has taken its own options out ...
+        {{"--bogus"}, "offscreen", 2, {}, QStringLiteral("qarvelo: неизвестный параметр «--bogus»\n")},
+        {{"-platform", "offscreen", "--bogus"}, "offscreen", 2, {}, QStringLiteral("неизвестный параметр «--bogus»")},
+        // ... or at once where no window system could start.
+        {{"--bogus"}, "", 2, {}, QStringLiteral("qarvelo: неизвестный параметр «--bogus»\n")},
     };
     for (const Case& c : cases) {
         QProcess game;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
-        // An error is only known once Qt has taken its own options: that needs a platform.
-        env.insert("QT_QPA_PLATFORM", c.exitCode == 0 ? "xcb" : "offscreen");
+        env.remove("QT_QPA_PLATFORM");
+        if (*c.platform)
+            env.insert("QT_QPA_PLATFORM", c.platform);
         game.setProcessEnvironment(env);
         game.start(QStringLiteral(QARVELO_BUILD_DIR "/qarvelo"), c.args);
         ASSERT_TRUE(game.waitForFinished(20000)) << c.args.join(' ').toStdString();
