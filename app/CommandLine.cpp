@@ -57,7 +57,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& versi
             return Failure(QStringLiteral("неизвестный параметр «%1%2»")
                                .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
         }
-        return Failure(parser.errorText());
+        // The only other fault with these two options: a value given to one of them.
+        for (const QString& argument : arguments.mid(1)) {
+            if (argument == QStringLiteral("--"))
+                break;
+            if (argument.startsWith(QLatin1Char('-')) && argument.contains(QLatin1Char('='))) {
+                const QString option = argument.section(QLatin1Char('='), 0, 0);
+                return Failure(QStringLiteral("параметр «%1» пишется без значения").arg(option));
+            }
+        }
+        return Failure(QStringLiteral("неверная командная строка"));
     }
     TCommandLine result;
     if (parser.isSet(help)) {

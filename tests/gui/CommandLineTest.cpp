@@ -41,6 +41,7 @@ TEST(CommandLineParse, ArgumentsBecomeAnActionOrAFile)
         {{"--", "--help"}, false, 0, Kind::Picture, cwd + "--help", {}},
         {{"-dash.bmp"}, true, 2, Kind::None, {}, "неизвестный параметр «-d»"},
         {{"--bogus"}, true, 2, Kind::None, {}, "неизвестный параметр «--bogus»\nПодробнее: qarvelo --help"},
+        {{"--help=yes"}, true, 2, Kind::None, {}, "параметр «--help» пишется без значения"},
         {{"a.puz", "b.bmp"}, true, 2, Kind::None, {}, "можно открыть только один файл"},
         {{""}, true, 2, Kind::None, {}, "пустое имя файла"},
         {{"--version"}, true, 0, Kind::None, {}, "Qarvelo, версия 9.8.7\n"},
