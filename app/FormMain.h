@@ -27,8 +27,8 @@ class TTimer;
 class TFormMain : public TForm {
     Q_OBJECT
 public:
-    // `programDir` holds Data/ and Pict/ (the executable's folder unless given); `dialogs` asks the
-    // player (real dialogs unless given).
+    // `programDir` holds Data/ and Pict/ (beside the executable or in the installed layout unless
+    // given); `dialogs` asks the player (real dialogs unless given).
     explicit TFormMain(const QString& programDir = QString(), std::shared_ptr<TDialogs> dialogs = nullptr);
     ~TFormMain() override;
 
@@ -152,7 +152,13 @@ public:
     void GraphButtonGridbubblesClick(TObject* sender);
     void GraphButtonSaveClick(TObject* sender);
     void GraphButtonLoadClick(TObject* sender);
-    // The clip beside the executable: its name with the extension ".avi".
+    // What Ctrl+Alt+L and "Восстановить игру" do with the file once it is chosen; a file named on
+    // the command line goes the same way. Errors are thrown, as from the handlers.
+    void StartPictureGame(const QString& fileName);
+    void RestoreGame(const QString& fileName);
+    // The window has been shown with its catalog; false while it is ending for want of one.
+    bool StartedUp() const { return started_; }
+    // The clip: the executable's name with the extension ".avi", beside it or installed.
     QString ClipFileName() const { return FClipFile; }
     QString FClipFile;
 
@@ -213,6 +219,7 @@ private:
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;
     bool shown_ = false;
+    bool started_ = false;
 };
 
 extern TFormMain* FormMain;

@@ -3,6 +3,7 @@
 #include "app/FormMain.h"
 
 #include "app/Dialogs.h"
+#include "app/ProgramFiles.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
@@ -34,11 +35,11 @@ const QString kPieceHint =
 
 TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialogs)
     : TForm(nullptr)
-    , programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    , programDir_(programDir.isEmpty() ? FindProgramDir(QCoreApplication::applicationDirPath()) : programDir)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_shared<TDialogs>())
 {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
-    FClipFile = exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".avi");
+    FClipFile = FindClipFile(exe.absolutePath(), exe.completeBaseName());
     CreateComponents();
     CreateHotKeys();
     OnShow = [this](TObject* s) {
@@ -118,6 +119,7 @@ void TFormMain::FormShow(TObject*)
     FillPetalList();
     GraphButtonSetup->Click();
     NotebookGamePageChanged(NotebookGame);
+    started_ = true;
 }
 
 void TFormMain::FormHide(TObject*)

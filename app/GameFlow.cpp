@@ -129,6 +129,11 @@ void TFormMain::ItemLoadImageClick(TObject*)
     const QString file = Dialogs().OpenFile(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"));
     if (file.isEmpty())
         return;
+    StartPictureGame(file);
+}
+
+void TFormMain::StartPictureGame(const QString& file)
+{
     ApplyLevel();
     FImageFile = file;
     LoadPicture(FImageFile);
@@ -207,6 +212,11 @@ void TFormMain::GraphButtonLoadClick(TObject*)
     const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"));
     if (file.isEmpty())
         return;
+    RestoreGame(file);
+}
+
+void TFormMain::RestoreGame(const QString& file)
+{
     THourGlass hourglass;
     try {
         TIniFile ini = OpenSavedGame(file);

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
@@ -9,9 +10,46 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
+// Set by the build from the project's version.
+#ifndef QARVELO_VERSION
+#define QARVELO_VERSION "0"
+#endif
+
+namespace {
+
+// Prints what the command line asked for (help, version, an error) and gives the exit code.
+int PrintCommandLineOutput(const TCommandLine& commandLine)
+{
+    std::FILE* stream = commandLine.ExitCode == 0 ? stdout : stderr;
+    std::fputs(commandLine.Output.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    return commandLine.ExitCode;
+}
+
+} // namespace
+
 int RunProgram(int argc, char** argv)
 {
+    // --help and --version answer before any window system is needed (a terminal without a
+    // display). Anything else is parsed again once Qt has taken its own options out.
+    {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const TCommandLine early = ParseCommandLine(raw, QStringLiteral(QARVELO_VERSION));
+        // Without any window system Qt could not start at all: a wrong argument is the better news.
+        const bool noWindowSystem = qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+        if (early.Exit && (early.ExitCode == 0 || noWindowSystem))
+            return PrintCommandLineOutput(early);
+    }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QARVELO_VERSION));
+    const TCommandLine commandLine = ParseCommandLine(QApplication::arguments(), QStringLiteral(QARVELO_VERSION));
+    if (commandLine.Exit)
+        return PrintCommandLineOutput(commandLine);
     PieceUnitStartup();
     QApplication::setApplicationName(QStringLiteral("qarvelo"));
     TApplication::Instance().Title = QStringLiteral(" Qarvelo");
@@ -26,6 +64,8 @@ int RunProgram(int argc, char** argv)
         TFormAbout formAbout(formMain.ClipFileName());
         FormAbout = &formAbout;
         formMain.show();
+        // A file named on the command line opens once the window is up.
+        OpenCommandLineFile(formMain, commandLine);
         result = app.exec();
         FormAbout = nullptr;
         FormThumbnail = nullptr;
