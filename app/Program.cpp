@@ -7,7 +7,10 @@
 #include "windows/FormAbout.h"
 #include "windows/FormThumbnail.h"
 
+#include "toolkit/Errors.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int RunProgram(int argc, char** argv)
 {
@@ -26,6 +29,8 @@ int RunProgram(int argc, char** argv)
         TFormAbout formAbout(formMain.ClipFileName());
         FormAbout = &formAbout;
         formMain.show();
+        // Once the window stands, the game held when the program last ended comes back.
+        QTimer::singleShot(0, &formMain, [&formMain] { Guarded([&] { formMain.RestoreAutoSave(); }); });
         result = app.exec();
         FormAbout = nullptr;
         FormThumbnail = nullptr;
