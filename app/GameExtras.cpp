@@ -32,6 +32,33 @@ const QString kPlayTimeKey = QStringLiteral("Play time"); // milliseconds
 const QString kPetalsKey = QStringLiteral("Petals");
 const QString kTurningKey = QStringLiteral("Turning");
 const QString kTimedKey = QStringLiteral("Timed");
+// The stacking order, which a saved game does not hold: per panel, bottom first, the index of
+// the piece at each place ("0", "1", ...).
+const QString kBoardStack = QStringLiteral("Board stack");
+const QString kBoxStack = QStringLiteral("Box stack");
+
+void WriteStack(TIniFile& ini, const QString& section, const TWinControl* panel)
+{
+    if (!panel)
+        return;
+    int place = 0;
+    for (const TGraphicControl* control : panel->GraphicControls())
+        if (const auto* piece = dynamic_cast<const TPiece*>(control))
+            ini.WriteInteger(section, QString::number(place++), piece->FRow * PuzzleList->FColCount + piece->FCol);
+}
+
+// Lays the pieces of a panel in the written order; anything that does not fit is passed over.
+void ReadStack(const TIniFile& ini, const QString& section, TWinControl* panel)
+{
+    const int count = PuzzleList->Count();
+    for (int place = 0; place < count; ++place) {
+        const int index = ini.ReadInteger(section, QString::number(place), -1);
+        if (index < 0)
+            break;
+        if (index < count && PuzzleList->Items(index)->Parent() == panel)
+            PuzzleList->Items(index)->BringToFront();
+    }
+}
 
 void Tell(const QString& text)
 {
@@ -80,6 +107,8 @@ void TFormMain::UseDataFolder(const QString& folder)
             ini.WriteInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals);
             ini.WriteBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
             ini.WriteBool(kAutoSaveSection, kTimedKey, FGameTimed);
+            WriteStack(ini, kBoardStack, PuzzleList->FBoard);
+            WriteStack(ini, kBoxStack, PuzzleList->FBox);
         });
     };
     callbacks.held = [this] { return GameHeld(); };
@@ -143,6 +172,8 @@ void TFormMain::RestoreAutoSave()
         FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
         FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
         FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+        ReadStack(ini, kBoardStack, PuzzleList->FBoard);
+        ReadStack(ini, kBoxStack, PuzzleList->FBox);
         // State B: the setup page, one click from the game.
         GraphButtonSetupClick(nullptr);
         SwitchPage(true, 0);

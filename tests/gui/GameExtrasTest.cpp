@@ -231,8 +231,18 @@ TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndIts
     DropOnBoard(PuzzleList->Items(5), QPoint(300, 200));
     Guarded([] { PuzzleList->Items(6)->Turn(true); });
     Guarded([] { PuzzleList->Items(7)->Turn(false); });
+    Key(Qt::Key_F5); // the border pieces on top: an order the next start must keep
     form->PlayClock.SetElapsedMs(83'400);
     const std::vector<PieceState> before = Pieces();
+    const std::vector<TGraphicControl*> boxStack = form->PanelBox->GraphicControls();
+    auto indices = [](const std::vector<TGraphicControl*>& stack) {
+        std::vector<std::pair<int, int>> cells;
+        for (const TGraphicControl* c : stack)
+            if (const auto* p = dynamic_cast<const TPiece*>(c))
+                cells.emplace_back(p->FRow, p->FCol);
+        return cells;
+    };
+    const auto boxOrder = indices(boxStack);
     ASSERT_TRUE(before[5].onBoard);
     EXPECT_FALSE(QFile::exists(AutoSaveFile()));
     Quit();
@@ -246,6 +256,7 @@ TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndIts
     EXPECT_TRUE(form->GraphButtonSave->Enabled());
     EXPECT_TRUE(form->PanelImage->isEnabled()); // spilled
     EXPECT_EQ(Pieces(), before);
+    EXPECT_EQ(indices(form->PanelBox->GraphicControls()), boxOrder);
     EXPECT_FALSE(form->PlayClock.Running());
     EXPECT_GE(form->PlayClock.ElapsedMs(), 83'400);
     EXPECT_LT(form->PlayClock.ElapsedMs(), 84'400);
@@ -450,4 +461,30 @@ TEST_F(GameExtrasTest, TheClockAddsUpOnlyRunningTimeAndACutStartsItAfresh)
     form->GraphButtonContinue->Click();
     Key(Qt::Key_F2);
     EXPECT_EQ(form->PlayClock.ElapsedMs(), 0);
+}
+
+TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn)
+{
+    form->AutoSave()->DelayMs = 20;
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    // The folder goes, and a file takes its name: every write fails from now on.
+    ASSERT_TRUE(QDir(data.path()).removeRecursively());
+    {
+        QFile f(data.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (int move = 0; move < 3; ++move) {
+        DropOnBoard(PuzzleList->Items(move), QPoint(200 + 70 * move, 150));
+        QTest::qWait(150);
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("без автосохранения и рекордов"))) << errors[0].toStdString();
+    EXPECT_EQ(PuzzleList->Count(), 4);
+    for (int move = 0; move < 3; ++move)
+        EXPECT_EQ(PuzzleList->Items(move)->Parent(), form->PanelImage);
+    Quit();
+    EXPECT_EQ(errors.size(), 1);
+    QFile::remove(data.path());
 }
