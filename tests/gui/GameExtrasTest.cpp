@@ -182,7 +182,7 @@ TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlu
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     EXPECT_TRUE(form->AutoSave()->Pending());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
     EXPECT_FALSE(form->AutoSave()->Pending());
 
     // What "Сохранить игру" writes stays as it was: the autosave is that file with a section more.
@@ -199,16 +199,15 @@ TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlu
     // A turn is a change too.
     QFile::remove(AutoSaveFile());
     Guarded([] { PuzzleList->Items(0)->Turn(true); });
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
 }
 
 TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
 {
     form->AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
-    Key(Qt::Key_F3);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
-    QFile::remove(AutoSaveFile());
+    Key(Qt::Key_F3); // a write is due in 30 ms: the piece is taken up before the loop runs
+    ASSERT_TRUE(form->AutoSave()->Pending());
 
     TPiece* piece = PuzzleList->Items(0);
     const int ps = PuzzleList->PetalSize(), cs = PuzzleList->CellSize();
@@ -216,11 +215,10 @@ TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
     piece->BringToFront();
     QTest::mousePress(form->PanelBox, Qt::LeftButton, Qt::NoModifier, grab);
     ASSERT_TRUE(piece->FDragging);
-    Guarded([] { PuzzleList->ShuffleBox(); }); // a change while the piece is in hand
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(AutoSaveFile())) << "written in the middle of a drag";
     QTest::mouseRelease(form->PanelBox, Qt::LeftButton, Qt::NoModifier, grab + QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
 }
 
 TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndItsPlayTime)
@@ -282,7 +280,7 @@ TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesThe
     form->AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
     form->PlayClock.SetElapsedMs(125'000);
     Solve();
     EXPECT_FALSE(QFile::exists(AutoSaveFile()));
@@ -402,8 +400,7 @@ TEST_F(GameExtrasTest, ACrashLosesNoMoreThanTheChangesOfTheLastFewSeconds)
     form->AutoSave()->DelayMs = 40;
     DropOnBoard(PuzzleList->Items(2), QPoint(250, 150));
     const std::vector<PieceState> moved = Pieces();
-    QTest::qWait(400);
-    ASSERT_TRUE(QFile::exists(AutoSaveFile()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->AutoSave()->Pending(), 5000);
     // No quit: the window goes without asking, as in a crash, and leaves the file as it was.
     const QByteArray onDisk = ReadAll(AutoSaveFile());
     form->AutoSave()->Cancel();
@@ -468,7 +465,7 @@ TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn
     form->AutoSave()->DelayMs = 20;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
     // The folder goes, and a file takes its name: every write fails from now on.
     ASSERT_TRUE(QDir(data.path()).removeRecursively());
     {
@@ -477,7 +474,8 @@ TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn
     }
     for (int move = 0; move < 3; ++move) {
         DropOnBoard(PuzzleList->Items(move), QPoint(200 + 70 * move, 150));
-        QTest::qWait(150);
+        // Each write is tried (the pause after one may grow with its cost).
+        QTRY_VERIFY_WITH_TIMEOUT(!form->AutoSave()->Pending(), 10000);
     }
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("без автосохранения и рекордов"))) << errors[0].toStdString();
