@@ -104,7 +104,7 @@ void OpenCommandLineFile(TFormMain& form, const TCommandLine& commandLine)
         case TCommandLine::TFileKind::None:
             break;
         case TCommandLine::TFileKind::SavedGame:
-            form.RestoreGame(commandLine.File);
+            form.LoadGameFrom(commandLine.File);
             break;
         case TCommandLine::TFileKind::Picture:
             form.StartPictureGame(commandLine.File);

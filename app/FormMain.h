@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PlayClock.h"
+#include "app/Records.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/DrawGrid.h"
 #include "toolkit/Form.h"
@@ -8,10 +10,13 @@
 #include <QAction>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TAnimate;
+class TAutoSave;
+class TIniFile;
 class TDialogs;
 class TGraphButton;
 class TImage;
@@ -152,10 +157,10 @@ public:
     void GraphButtonGridbubblesClick(TObject* sender);
     void GraphButtonSaveClick(TObject* sender);
     void GraphButtonLoadClick(TObject* sender);
-    // What Ctrl+Alt+L and "Восстановить игру" do with the file once it is chosen; a file named on
-    // the command line goes the same way. Errors are thrown, as from the handlers.
+    // What Ctrl+Alt+L does with the file once it is chosen (LoadGameFrom is the same for
+    // "Восстановить игру"); a file named on the command line goes the same way. Errors are thrown,
+    // as from the handlers.
     void StartPictureGame(const QString& fileName);
-    void RestoreGame(const QString& fileName);
     // The window has been shown with its catalog; false while it is ending for want of one.
     bool StartedUp() const { return started_; }
     // The clip: the executable's name with the extension ".avi", beside it or installed.
@@ -206,6 +211,34 @@ public:
                                TOwnerDrawState state);
     void PanelPetalButtonsResize(TObject* sender);
 
+    // The border pieces first, the autosave of the held game, the play clock and the best times
+    // (GameExtras.cpp).
+    TPanel* PanelButtonEdges = nullptr;
+    TGraphButton* GraphButtonEdges = nullptr;
+    QAction* ItemEdges = nullptr;
+    TPanel* PanelClock = nullptr;
+    TTimer* TimerClock = nullptr;
+    void GraphButtonEdgesClick(TObject* sender);
+    // Writes the current game to a file, as "Сохранить игру" does, with `extra` keys after it.
+    void SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra = {});
+    // Opens a saved game on the game page (state C or D); throws, in state A, when it cannot.
+    void LoadGameFrom(const QString& file);
+    // Start-up step: the game held when the program last ended comes back, in state B. An
+    // autosave that does not load is set aside and the player is told where it went.
+    void RestoreAutoSave();
+    // The player's data folder ("" for the standard one): where the autosave and records live.
+    void UseDataFolder(const QString& folder);
+    // States B, C and D: a game that Continue and Save would take up.
+    bool GameHeld() const;
+    // Starts or stops the clock as the page, the game and the window's activation say.
+    void UpdatePlayClock();
+    void ShowPlayTime();
+    TAutoSave* AutoSave() const { return autoSave_.get(); }
+    TRecords* Records() const { return records_.get(); }
+    TPlayClock PlayClock;
+    TGameKind FGameKind;     // what the current game's time is compared with
+    bool FGameTimed = false; // its clock ran from the start (not a game opened from a file)
+
     TDialogs& Dialogs() { return *dialogs_; }
 
 protected:
@@ -215,11 +248,21 @@ private:
     void CreateComponents();
     void CreateHotKeys();
     TGraphButton* MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint);
+    void CreateExtras();
+    void GameChanged();
+    void GameLoaded();
+    void FinishTimedGame();
+    // Tells the player once that the data folder cannot be used.
+    void UserDataFailed(const QString& error);
 
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;
     bool shown_ = false;
     bool started_ = false;
+    std::unique_ptr<TAutoSave> autoSave_;
+    std::unique_ptr<TRecords> records_;
+    QString dataFolderWanted_;
+    bool userDataTold_ = false;
 };
 
 extern TFormMain* FormMain;

@@ -32,6 +32,7 @@ constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 9
 constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
 constexpr int BoxWidth = 168;
 constexpr int HintInterval = 20, HintFirstStep = 200;
+constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74;
 } // namespace Layout
 
 const QRect kIconButton(0, 0, 36, 36);
@@ -114,6 +115,8 @@ void TFormMain::CreateComponents()
     TimerHint = new TTimer(this);
     TimerHint->SetInterval(HintInterval);
     TimerHint->Tag = HintFirstStep;
+    TimerClock = new TTimer(this);
+    TimerClock->SetInterval(250);
 
     PanelHeader = MakePanel(this, "PanelHeader", TAlign::alTop, HeaderHeight, clArea, TPanelBevel::bvNone,
                             TPanelBevel::bvNone, HeaderBorder);
@@ -125,6 +128,11 @@ void TFormMain::CreateComponents()
                                      QStringLiteral("Свернуть|Минимизировать игровое окно"));
     GraphButtonClose = MakeButton(PanelSysButtons, "GraphButtonClose", kCloseButton,
                                   QStringLiteral("Закрыть|Завершить работу программы"));
+    // The play clock, right-aligned before the window buttons.
+    PanelClock = MakePanel(PanelHeader, "PanelClock", TAlign::alRight, ClockPanelWidth, clTitle, TPanelBevel::bvLowered);
+    PanelClock->SetFontColor(clYellow);
+    PanelClock->setFont(ArialPx(15, true));
+    PanelClock->Hint = QStringLiteral("Время игры|Время, за которое собирается картинка");
     PanelCaption = MakePanel(PanelHeader, "PanelCaption", TAlign::alClient, 0, clTitle, TPanelBevel::bvLowered);
     ImageTitle = new TImage(this);
     ImageTitle->Name = "ImageTitle";
@@ -141,6 +149,11 @@ void TFormMain::CreateComponents()
     NotebookButtons->SetAlign(TAlign::alLeft);
     TPanel* setupButtons = NotebookButtons->AddPage("Setup");
     TPanel* gameButtons = NotebookButtons->AddPage("Game");
+    // "Края" sits on the command bar just after the "Game" page's buttons, shown with that page.
+    PanelButtonEdges = MakePanel(PanelButtons, "PanelButtonEdges", TAlign::alLeft, EdgesPanelWidth, clBar);
+    GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges", QRect(3, 8, 69, 40),
+                                  QStringLiteral("Края (F5)|Собрать краевые элементы поверх ящика"));
+    PanelButtonEdges->Hide();
     PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
     GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit", kQuitButton,
                                  QStringLiteral("Выход (Alt+X)|Завершить работу программы"));
@@ -274,6 +287,8 @@ void TFormMain::CreateHotKeys()
     ItemShuffleBox = item("ItemShuffleBox", QStringLiteral("&Перемешать ящик"),
                           QStringLiteral("Перемешать элементы в ящике"), QKeySequence(Qt::Key_F4),
                           &TFormMain::GraphButtonShuffleBoxClick);
+    ItemEdges = item("ItemEdges", QStringLiteral("&Края"), QStringLiteral("Собрать краевые элементы поверх ящика"),
+                     QKeySequence(Qt::Key_F5), &TFormMain::GraphButtonEdgesClick);
     ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), QKeySequence(Qt::Key_F10),
                      &TFormMain::GraphButtonSetupClick);
     ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),

@@ -2,6 +2,7 @@
 // the animated hint bar.
 #include "app/FormMain.h"
 
+#include "app/AutoSave.h"
 #include "app/Dialogs.h"
 #include "app/ProgramFiles.h"
 #include "controls/GraphButton.h"
@@ -14,6 +15,7 @@
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
 #include "windows/FormAbout.h"
+#include "windows/FormThumbnail.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +66,13 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonShuffleBox->OnClick = [this](TObject* s) { GraphButtonShuffleBoxClick(s); };
     GraphButtonThumbnail->OnClick = [this](TObject* s) { GraphButtonThumbnailClick(s); };
     GraphButtonGridbubbles->OnClick = [this](TObject* s) { GraphButtonGridbubblesClick(s); };
+    GraphButtonEdges->OnClick = [this](TObject* s) { GraphButtonEdgesClick(s); };
+    TimerClock->OnTimer = [this](TObject*) {
+        UpdatePlayClock();
+        ShowPlayTime();
+    };
+    TimerClock->SetEnabled(true);
+    UseDataFolder(QString());
     for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
         level->OnClick = [this](TObject* s) { GraphButtonLevelClick(s); };
     OnStartGame = [this](TObject* s) { GraphButtonGameClick(s); };
@@ -87,6 +96,7 @@ TFormMain::~TFormMain()
         PuzzleList->SetBoard(nullptr);
         PuzzleList->SetBox(nullptr);
         PuzzleList->FOnSolved = nullptr;
+        PuzzleList->FOnChange = nullptr;
     }
     if (FormMain == this)
         FormMain = nullptr;
@@ -105,6 +115,7 @@ void TFormMain::FormShow(TObject*)
     PuzzleList->SetBoard(PanelImage);
     PuzzleList->SetBox(PanelBox);
     PuzzleList->FOnSolved = [this](TObject* s) { PuzzleSolved(s); };
+    PuzzleList->FOnChange = [this](TObject*) { GameChanged(); };
     PuzzleList->FPieceHint = kPieceHint;
     try {
         CatalogStartup();
@@ -131,6 +142,10 @@ void TFormMain::FormCloseQuery(TObject*, bool& canClose)
 {
     canClose = Dialogs().Confirm(this, QStringLiteral("Вы хотите покинуть Qarvelo?"));
     if (canClose) {
+        // The held game is kept for the next start; a failure is not worth a question now.
+        userDataTold_ = true;
+        if (autoSave_)
+            autoSave_->SaveNow();
         showMinimized();
         // Closing the main window ends the program, whichever other windows are still open.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -155,6 +170,12 @@ void TFormMain::GraphButtonIconClick(TObject*)
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // The clock runs only while the window is active and not minimised.
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
+        if (watched == this || (FormThumbnail && watched == FormThumbnail))
+            UpdatePlayClock();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -44,6 +44,7 @@ void TFormMain::SwitchPage(bool enable, int page)
     NotebookButtons->SetPageIndex(page);
     GraphButtonContinue->SetEnabled(enable);
     GraphButtonSave->SetEnabled(enable);
+    UpdatePlayClock();
 }
 
 void TFormMain::EnableGameCommands(bool enable)
@@ -51,6 +52,8 @@ void TFormMain::EnableGameCommands(bool enable)
     ItemReset->setEnabled(enable);
     ItemSpill->setEnabled(enable);
     ItemShuffleBox->setEnabled(enable);
+    ItemEdges->setEnabled(enable);
+    PanelButtonEdges->SetVisible(enable);
 }
 
 void TFormMain::ApplyLevel()
@@ -92,6 +95,7 @@ void TFormMain::PuzzleSolved(TObject*)
     PuzzleList->Clear();
     ImageGame->Show();
     SwitchPage(false, 1);
+    FinishTimedGame();
 }
 
 void TFormMain::NotebookGamePageChanged(TObject*)
@@ -101,9 +105,11 @@ void TFormMain::NotebookGamePageChanged(TObject*)
         Animate->SetFileName(QString());
         FreeThumbnails();
         EnableGameCommands(true);
+        UpdatePlayClock();
         return;
     }
     EnableGameCommands(false);
+    UpdatePlayClock();
     // A clip that cannot be opened is reported, and the page change goes on without it.
     try {
         Animate->SetFileName(ClipFileName());
@@ -169,6 +175,12 @@ void TFormMain::GraphButtonResetClick(TObject*)
     ImageGame->Hide();
     PuzzleList->Cut(&ImageGame->Picture());
     PuzzleList->FBoard->SetEnabled(false);
+    // A new game: its clock starts from nothing when the pieces are spilled.
+    PlayClock.Reset();
+    FGameKind = TGameKind {FImageFile, Petals->FLevel, Petals->FSelected, false};
+    FGameTimed = true;
+    UpdatePlayClock();
+    ShowPlayTime();
 }
 
 void TFormMain::GraphButtonSpillClick(TObject*)
@@ -179,6 +191,8 @@ void TFormMain::GraphButtonSpillClick(TObject*)
     PuzzleList->Spill(GraphButtonRotate->Checked());
     LabelHint->SetCaption(QString());
     PuzzleList->FBoard->SetEnabled(true);
+    FGameKind.Turning = FGameKind.Turning || GraphButtonRotate->Checked();
+    UpdatePlayClock();
 }
 
 void TFormMain::GraphButtonShuffleBoxClick(TObject*)
@@ -204,7 +218,12 @@ void TFormMain::GraphButtonSaveClick(TObject*)
     const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"));
     if (file.isEmpty())
         return;
-    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled()});
+    SaveGameTo(file);
+}
+
+void TFormMain::SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra)
+{
+    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled()}, extra);
 }
 
 void TFormMain::GraphButtonLoadClick(TObject*)
@@ -212,10 +231,10 @@ void TFormMain::GraphButtonLoadClick(TObject*)
     const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"));
     if (file.isEmpty())
         return;
-    RestoreGame(file);
+    LoadGameFrom(file);
 }
 
-void TFormMain::RestoreGame(const QString& file)
+void TFormMain::LoadGameFrom(const QString& file)
 {
     THourGlass hourglass;
     try {
@@ -238,4 +257,5 @@ void TFormMain::RestoreGame(const QString& file)
         SwitchPage(false, 0);
         throw;
     }
+    GameLoaded();
 }

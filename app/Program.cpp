@@ -8,7 +8,10 @@
 #include "windows/FormAbout.h"
 #include "windows/FormThumbnail.h"
 
+#include "toolkit/Errors.h"
+
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -64,8 +67,12 @@ int RunProgram(int argc, char** argv)
         TFormAbout formAbout(formMain.ClipFileName());
         FormAbout = &formAbout;
         formMain.show();
-        // A file named on the command line opens once the window is up.
-        OpenCommandLineFile(formMain, commandLine);
+        // A file named on the command line opens once the window is up; without one, the game
+        // held when the program last ended comes back.
+        if (commandLine.File.isEmpty())
+            QTimer::singleShot(0, &formMain, [&formMain] { Guarded([&] { formMain.RestoreAutoSave(); }); });
+        else
+            OpenCommandLineFile(formMain, commandLine);
         result = app.exec();
         FormAbout = nullptr;
         FormThumbnail = nullptr;

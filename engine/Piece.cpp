@@ -83,6 +83,7 @@ void TPiece::SetOrientation(std::uint8_t orientation)
         BuildImage();
     }
     Invalidate();
+    PuzzleList->Changed();
     if (Parent() == FBoard)
         PuzzleList->CheckSolved(); // may free this piece: nothing after this line
 }
@@ -246,6 +247,7 @@ void TPiece::MoveTo(QPoint p)
 {
     const QPoint r = AdjustPosition(p);
     SetBounds(r.x(), r.y(), Width(), Height());
+    PuzzleList->Changed();
     if (Parent() && Parent() == PuzzleList->FBoard)
         PuzzleList->CheckSolved(); // may free this piece: nothing after this line
 }

@@ -185,6 +185,18 @@ void TPuzzleList::ShuffleBox()
     }
 }
 
+void TPuzzleList::GatherBorderPieces()
+{
+    for (TPiece* piece : items_) {
+        if (piece->Parent() != piece->FBox)
+            continue;
+        if (piece->FRow != 0 && piece->FCol != 0 && piece->FRow != FRowCount - 1 && piece->FCol != FColCount - 1)
+            continue;
+        piece->MoveTo(piece->RandomPosition());
+        piece->BringToFront();
+    }
+}
+
 void TPuzzleList::CheckSolved()
 {
     // Nothing is reported while busy, so the scan can be skipped; the outcome is the same.

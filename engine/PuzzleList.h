@@ -42,6 +42,9 @@ public:
     void Clear();
     void Spill(bool rotate);
     void ShuffleBox();
+    // Lifts the box's border pieces (home cell on the picture's edge) to the top of the pile,
+    // each at a new random place in the box; every other piece stays where it is.
+    void GatherBorderPieces();
     // Reports completion once: may free every piece and then raises the silent abort.
     // Nothing may touch a piece after calling it.
     void CheckSolved();
@@ -61,6 +64,14 @@ public:
     bool FBusy = false;
     QPoint FOrigin;
     QString FPieceHint;
+    // Raised whenever a piece has moved or turned (which every cut, spill and shuffle does).
+    // It comes on the path of a drag: a handler must stay cheap.
+    TNotifyEvent FOnChange;
+    void Changed()
+    {
+        if (FOnChange)
+            FOnChange(this);
+    }
 
 private:
     void WirePanel(TWinControl* panel);

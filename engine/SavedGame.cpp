@@ -248,11 +248,13 @@ TIniFile OpenSavedGame(const QString& path)
     }
 }
 
-void SaveGame(const QString& path, const TGameHeader& header)
+void SaveGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra)
 {
     THourGlass hourglass;
     TIniFile ini = TIniFile::Create(path);
     WriteGameHeader(ini, header);
     PuzzleList->SaveToIni(ini);
+    if (extra)
+        extra(ini);
     ini.UpdateFile();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // A saved game is an INI file: section "Game" with the picture, the level, the spilled flag, the
 // piece count and the grid origin, then one section per piece named by its index ("0", "1", ...).
@@ -47,5 +48,7 @@ TIniFile OpenSavedGame(const QString& path);
 
 // Saves the current game whole: the header, then PuzzleList->SaveToIni, into a new file that
 // replaces the old one only once it is written completely. A failure throws Exception "Unable to
-// write to <path>" and leaves the old file as it was.
-void SaveGame(const QString& path, const TGameHeader& header);
+// write to <path>" and leaves the old file as it was. `extra` may add keys of its own after the
+// pieces (the autosave does); a saved game chosen by the player has none.
+using TExtraKeys = std::function<void(TIniFile&)>;
+void SaveGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra = {});

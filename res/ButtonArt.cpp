@@ -40,6 +40,7 @@ constexpr TButtonArtEntry kTable[] = {
     {"GraphButtonThumbnail",   {54, 40},  {54, 40},  P::Label, "Под-\nсказка",       "", true, kGreen},
     {"GraphButtonGridbubbles", {54, 40},  {54, 40},  P::Label, "Метки",             "", true, kGreen},
     {"GraphButtonRotate",      {54, 40},  {54, 40},  P::Label, "Перево-\nрачивать", "", true, kGreen},
+    {"GraphButtonEdges",       {69, 40},  {69, 40},  P::Label, "Края",              "F5",  false, kGreen},
     {"GraphButtonQuit",        {73, 42},  {73, 40},  P::Label, "Выход",             "Alt+X", false, kGreen},
     // Level of difficulty
     {"GraphButtonLevelLow",    {46, 40}, {46, 40}, P::LevelLow,    "", "", true, kGreen},

@@ -25,10 +25,15 @@ start_xvfb() {
     return 1
 }
 
+# The game keeps the player's own files (autosave, records) under a home of the test's own.
+E2E_HOME=$(mktemp -d)
+export HOME="$E2E_HOME" XDG_DATA_HOME="$E2E_HOME/data" XDG_CONFIG_HOME="$E2E_HOME/config"
+
 GAME_PID=""
 cleanup() {
     [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
     [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$E2E_HOME"
 }
 trap cleanup EXIT
 

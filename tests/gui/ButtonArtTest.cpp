@@ -28,7 +28,7 @@ QColor BackdropOf(const TButtonArtEntry& entry)
 
 TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
 {
-    ASSERT_EQ(ButtonArtTable().size(), 22u);
+    ASSERT_EQ(ButtonArtTable().size(), 23u);
     QSet<QString> names;
     for (const TButtonArtEntry& entry : ButtonArtTable()) {
         const QString name = QLatin1String(entry.name);
@@ -46,7 +46,7 @@ TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
             EXPECT_EQ(hits, 0) << "state " << state;
         }
     }
-    EXPECT_EQ(names.size(), 22);
+    EXPECT_EQ(names.size(), 23);
 }
 
 TEST(ButtonArt, SizesAndColoursFollowTheWindowLayout)

@@ -1,0 +1,105 @@
+#include "app/AutoSave.h"
+
+#include "toolkit/Errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// A write may take at most this share of the time between two writes.
+constexpr qint64 kCostFactor = 20;
+
+} // namespace
+
+QString UserDataFolder(const QString& folder)
+{
+    const QString path = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return QString();
+    // A folder can exist and still refuse files (read-only home, full disk): try one.
+    QTemporaryFile probe(path + QStringLiteral("/probe-XXXXXX"));
+    if (!probe.open() || probe.write("x", 1) != 1 || !probe.flush())
+        return QString();
+    return QDir(path).absolutePath();
+}
+
+QString SetFileAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    return QFile::rename(path, target) ? target : QString();
+}
+
+TAutoSave::TAutoSave(const QString& folder, TCallbacks callbacks, QObject* parent)
+    : QObject(parent)
+    , folder_(folder)
+    , callbacks_(std::move(callbacks))
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { Tick(); }); });
+}
+
+bool TAutoSave::Exists() const
+{
+    return Enabled() && QFileInfo::exists(FileName());
+}
+
+void TAutoSave::Schedule()
+{
+    if (!Enabled())
+        return;
+    qint64 delay = DelayMs;
+    if (sinceWrite_.isValid())
+        delay = std::max(delay, kCostFactor * lastCostMs_ - sinceWrite_.elapsed());
+    timer_.start(static_cast<int>(delay));
+}
+
+void TAutoSave::Tick()
+{
+    // Never in the middle of a drag: the write waits until the piece is let go.
+    if (callbacks_.busy && callbacks_.busy()) {
+        timer_.start(DelayMs / 3 + 1);
+        return;
+    }
+    SaveNow();
+}
+
+void TAutoSave::SaveNow()
+{
+    timer_.stop();
+    if (!Enabled())
+        return;
+    if (!callbacks_.held || !callbacks_.held()) {
+        Remove();
+        return;
+    }
+    QElapsedTimer cost;
+    cost.start();
+    try {
+        callbacks_.write(FileName());
+    } catch (...) {
+        if (callbacks_.failed)
+            callbacks_.failed(ExceptionMessage(std::current_exception()));
+    }
+    lastCostMs_ = cost.elapsed();
+    sinceWrite_.start();
+}
+
+void TAutoSave::Remove()
+{
+    timer_.stop();
+    if (!Exists())
+        return;
+    if (!QFile::remove(FileName()) && callbacks_.failed)
+        callbacks_.failed(QStringLiteral("Cannot remove %1").arg(FileName()));
+}
