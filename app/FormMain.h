@@ -115,6 +115,8 @@ public:
     QString FDataDir;
     QString FPictDir;
     QString FImageFile;
+    // The game picture's size when it was scaled down to fit the board; empty otherwise.
+    QSize FScaledFit;
 
     // Window shell.
     void FormShow(TObject* sender);
@@ -136,8 +138,23 @@ public:
     void SwitchPage(bool enable, int page);
     void EnableGameCommands(bool enable);
     void ApplyLevel();
-    // Loads a picture, fits it to whole cells, shows it and centres the grid on the board.
-    void LoadPicture(const QString& fileName);
+    // Loads a picture, fits it to whole cells, shows it and centres the grid on the board. A
+    // non-empty `savedFit` is the size a saved game's scaled picture had: it is fitted to that.
+    void LoadPicture(const QString& fileName, QSize savedFit = QSize());
+    // A picture read and fitted, not yet shown: nothing of the game has changed for it.
+    struct TPreparedPicture {
+        TBitmap Loaded;
+        TBitmap Fitted;
+        bool Scaled = false;
+    };
+    TPreparedPicture PreparePicture(const QString& fileName, int cellSize, QSize savedFit);
+    void ShowPicture(TPreparedPicture picture);
+    // The board's size as the "Game" page shows it, also while that page is hidden and so not
+    // laid out by the window's own resizes.
+    QSize BoardSize();
+    // Starts a game from a picture at the checked level. The picture is read and accepted first:
+    // one that cannot be used throws and leaves the held game, its page and its picture as they were.
+    void StartGame(const QString& fileName);
     void PuzzleSolved(TObject* sender);
     void NotebookGamePageChanged(TObject* sender);
     void GraphButtonGameClick(TObject* sender);

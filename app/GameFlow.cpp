@@ -2,10 +2,12 @@
 #include "app/FormMain.h"
 
 #include "app/Dialogs.h"
+#include "app/PictureFit.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/PuzzleList.h"
 #include "engine/SavedGame.h"
+#include "res/PetalMasks.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
@@ -31,9 +33,28 @@ const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
 const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
 const QString kSpillWait = QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов...");
 
-int CeilToCells(int size, int cell)
+// The petal size of a level, read off its first mask as the petal set does, so that a picture can
+// be measured for the checked level before that level is applied.
+int LevelPetalSize(int level)
 {
-    return (size + cell - 1) / cell * cell;
+    TBitmap mask;
+    if (level < 0 || level >= static_cast<int>(LevelResNames.size())
+        || !FindPetalMask(LevelResNames[static_cast<std::size_t>(level)] + QStringLiteral("1"), mask))
+        throw Exception(QStringLiteral("List index out of bounds (0)"));
+    return mask.Width();
+}
+
+// The cut refuses a puzzle whose piece images would not fit in memory; a new picture is measured
+// against the same limit before the held game is given up for it.
+void CheckPuzzleMemory(QSize fitted, int level)
+{
+    const int petal = LevelPetalSize(level);
+    const long long cell = 3LL * petal, side = cell + 2LL * petal;
+    const long long cols = fitted.width() / cell, rows = fitted.height() / cell;
+    if (cols * rows * side * side > MaxPuzzlePixels)
+        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
+                            .arg(cols)
+                            .arg(rows));
 }
 
 } // namespace
@@ -63,28 +84,91 @@ void TFormMain::ApplyLevel()
     }
 }
 
-void TFormMain::LoadPicture(const QString& fileName)
+QSize TFormMain::BoardSize()
+{
+    TPanel* page = NotebookGame->Page(1);
+    TPanel* shown = NotebookGame->Page(NotebookGame->PageIndex());
+    if (page != shown) {
+        page->setGeometry(shown->geometry());
+        page->Realign();
+    }
+    return PanelImage->size();
+}
+
+TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, int cellSize, QSize savedFit)
+{
+    const QSize board = BoardSize();
+    TPreparedPicture picture;
+    picture.Loaded = LoadPictureFile(fileName);
+    const QSize size(picture.Loaded.Width(), picture.Loaded.Height());
+    TPictureFit fit;
+    if (savedFit.isEmpty()) {
+        fit = FitPicture(size, cellSize, BoardRoom(board));
+    } else {
+        // The grid of a saved scaled game; whole cells of its own level or the file is damaged.
+        if (savedFit.width() % cellSize != 0 || savedFit.height() % cellSize != 0)
+            throw Exception(QStringLiteral("Файл головоломки испорчен"));
+        fit = TPictureFit {savedFit, true};
+    }
+    picture.Scaled = fit.Scaled;
+    picture.Fitted = TBitmap::Colour(fit.Fitted.width(), fit.Fitted.height());
+    QPainter painter(&picture.Fitted.Image());
+    if (fit.Scaled) {
+        // A smooth reduction averages the pixels that a stretch would skip.
+        painter.drawImage(QPoint(0, 0),
+                          picture.Loaded.Image().scaled(fit.Fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), fit.Fitted), picture.Loaded.Image());
+    }
+    return picture;
+}
+
+void TFormMain::ShowPicture(TPreparedPicture picture)
+{
+    const QSize fitted(picture.Fitted.Width(), picture.Fitted.Height());
+    ImageGame->Picture() = std::move(picture.Fitted);
+    ImageGame->PictureChanged();
+    FScaledFit = picture.Scaled ? fitted : QSize();
+    const QSize board = BoardSize();
+    PuzzleList->SetOrigin(QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2));
+    // The hint shows the picture as loaded, not as fitted.
+    if (FormThumbnail) {
+        FormThumbnail->Image->Picture() = std::move(picture.Loaded);
+        FormThumbnail->Image->PictureChanged();
+    }
+}
+
+void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
 {
     NotebookGame->Update();
     NotebookButtons->Update();
-    const TBitmap loaded = LoadPictureFile(fileName);
-    const int c = PuzzleList->CellSize();
-    const QSize fitted(CeilToCells(loaded.Width(), c), CeilToCells(loaded.Height(), c));
-    TBitmap picture = TBitmap::Colour(fitted.width(), fitted.height());
-    {
-        QPainter painter(&picture.Image());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), fitted), loaded.Image());
-    }
     // Nothing of the game changes until the new picture is ready.
-    ImageGame->Picture() = std::move(picture);
-    ImageGame->PictureChanged();
-    PuzzleList->SetOrigin(QPoint(PanelImage->Width() / 2 - fitted.width() / 2,
-                                 PanelImage->Height() / 2 - fitted.height() / 2));
-    if (FormThumbnail) {
-        FormThumbnail->Image->Picture() = loaded;
-        FormThumbnail->Image->PictureChanged();
+    ShowPicture(PreparePicture(fileName, PuzzleList->CellSize(), savedFit));
+}
+
+void TFormMain::StartGame(const QString& fileName)
+{
+    NotebookGame->Update();
+    NotebookButtons->Update();
+    int level = Petals->FLevel;
+    for (TGraphButton* button : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
+        if (button->Checked()) {
+            level = button->Tag;
+            break;
+        }
     }
+    TPreparedPicture picture;
+    {
+        THourGlass hourglass;
+        picture = PreparePicture(fileName, 3 * LevelPetalSize(level), QSize());
+        CheckPuzzleMemory(QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
+    }
+    ApplyLevel();
+    FImageFile = fileName;
+    ShowPicture(std::move(picture));
+    GraphButtonReset->Click();
+    SwitchPage(true, 1);
 }
 
 void TFormMain::PuzzleSolved(TObject*)
@@ -115,13 +199,14 @@ void TFormMain::NotebookGamePageChanged(TObject*)
 
 void TFormMain::GraphButtonGameClick(TObject*)
 {
-    ApplyLevel();
-    FImageFile = HighlightedPicture();
-    if (FImageFile.isEmpty())
+    const QString file = HighlightedPicture();
+    if (file.isEmpty()) {
+        // A row without a picture: only the level is applied.
+        ApplyLevel();
+        FImageFile.clear();
         return;
-    LoadPicture(FImageFile);
-    GraphButtonReset->Click();
-    SwitchPage(true, 1);
+    }
+    StartGame(file);
 }
 
 void TFormMain::ItemLoadImageClick(TObject*)
@@ -129,11 +214,7 @@ void TFormMain::ItemLoadImageClick(TObject*)
     const QString file = Dialogs().OpenFile(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"));
     if (file.isEmpty())
         return;
-    ApplyLevel();
-    FImageFile = file;
-    LoadPicture(FImageFile);
-    GraphButtonReset->Click();
-    SwitchPage(true, 1);
+    StartGame(file);
 }
 
 void TFormMain::GraphButtonContinueClick(TObject*)
@@ -199,7 +280,7 @@ void TFormMain::GraphButtonSaveClick(TObject*)
     const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"));
     if (file.isEmpty())
         return;
-    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled()});
+    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled(), FScaledFit});
 }
 
 void TFormMain::GraphButtonLoadClick(TObject*)
@@ -216,8 +297,9 @@ void TFormMain::GraphButtonLoadClick(TObject*)
         Petals->SetLevel(static_cast<std::uint8_t>(header.Level));
         SwitchPage(true, 1);
         FImageFile = header.Image;
+        FScaledFit = QSize();
         if (!FImageFile.isEmpty()) {
-            LoadPicture(FImageFile);
+            LoadPicture(FImageFile, header.Fitted);
             PuzzleList->LoadFromIni(ini, &ImageGame->Picture());
         }
         PuzzleList->FBoard->SetEnabled(header.Spilled);

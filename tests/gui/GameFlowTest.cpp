@@ -218,11 +218,15 @@ TEST_F(GameFlowTest, ThePictureCommandPassesThroughTheSetupPage)
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
 }
 
-TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheGameAsItWas)
+TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
 {
     OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    const State held = Now();
+    const QString heldFile = form->FImageFile;
     const QImage before = form->ImageGame->Picture().Image();
     const QPoint origin = PuzzleList->FOrigin;
+    TPiece* const first = PuzzleList->Items(0);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -234,27 +238,223 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheGameAsItWas)
     absurd[18] = char(0xFF), absurd[19] = char(0xFF), absurd[20] = char(0x0F);
     const Case cases[] = {
         {"text.bmp", "this is not a picture"},
+        {"empty.bmp", ""},
         {"truncated.bmp", bmp.left(bmp.size() / 2)},
         {"absurd.bmp", absurd},
     };
-    for (const Case& c : cases) {
-        const QString path = QDir(dir.path()).filePath(c.name);
+    auto write = [&](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
+        f.write(bytes);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(dir.path()).filePath(c.name);
+        write(path, c.bytes);
         errors.clear();
         dialogs->files = {path};
         Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        ASSERT_EQ(errors.size(), 1) << c.name;
+        ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
-        // The level was applied first: the setup page without a game; the picture stays.
-        EXPECT_EQ(Now().page, 0) << c.name;
-        EXPECT_FALSE(Now().resumable);
-        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_EQ(Now(), held);
+        EXPECT_EQ(PuzzleList->Items(0), first);
+        EXPECT_EQ(form->FImageFile, heldFile);
         EXPECT_EQ(form->ImageGame->Picture().Image(), before);
         EXPECT_EQ(PuzzleList->FOrigin, origin);
     }
+
+    // From the setup page, a catalog picture that went bad keeps the game held and resumable.
+    Key(Qt::Key_F10);
+    const State setup = Now();
+    write(QDir(dir.path()).filePath("Pict/sea/b.bmp"), "damaged");
+    errors.clear();
+    form->DrawGridFiles->SetRow(1);
+    Press(form->GraphButtonGame);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Now(), setup);
+    EXPECT_EQ(PuzzleList->Items(0), first);
+
+    // The next save names the held picture and loads back.
+    const QString saved = SaveTo("held.puz");
+    EXPECT_EQ(TIniFile(saved).ReadString("Game", "Image", ""), heldFile);
+    dialogs->files = {saved};
+    errors.clear();
+    Press(form->GraphButtonLoad);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(PuzzleList->Count(), 4);
+}
+
+TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
+{
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    const State held = Now();
+    const QString heldFile = form->FImageFile;
+    const QImage before = form->ImageGame->Picture().Image();
+    // On a board big enough for it, a picture of more small pieces than the memory limit takes.
+    form->resize(5200, 5200);
+    const QString huge = QDir(dir.path()).filePath("huge.jpg");
+    {
+        QImage image(5000, 5000, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(huge, "JPEG", 10));
+    }
+    form->GraphButtonLevelHigh->SetChecked(true);
+    dialogs->files = {huge};
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка слишком велика"))) << errors[0].toStdString();
+    EXPECT_EQ(Now(), held);
+    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(form->FImageFile, heldFile);
+    EXPECT_EQ(form->ImageGame->Picture().Image(), before);
+    EXPECT_EQ(TIniFile(SaveTo("held.puz")).ReadString("Game", "Image", ""), heldFile);
+}
+
+TEST_F(GameFlowTest, OddPicturesGiveASmallGameOrAnErrorThatKeepsTheHeldGame)
+{
+    const QString jpeg = QDir(dir.path()).filePath("photo.jpg");
+    QByteArray photo;
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(jpeg, "JPEG"));
+        QFile file(jpeg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        photo = file.readAll();
+    }
+    struct Case {
+        const char* name;
+        QSize size;        // a picture of this size, or
+        QByteArray bytes;  // these bytes
+    };
+    const Case cases[] = {
+        {"dot.png", {1, 1}, {}},
+        {"line.png", {16384, 1}, {}},
+        {"cut.jpg", {}, photo.left(photo.size() / 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(dir.path()).filePath(c.name);
+        if (c.size.isValid()) {
+            QImage image(c.size, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            ASSERT_TRUE(image.save(path, "PNG"));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        OpenPicture("sea/a.bmp");
+        const State held = Now();
+        errors.clear();
+        dialogs->files = {path};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        if (!errors.isEmpty()) {
+            EXPECT_EQ(Now(), held);
+            EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/a.bmp"));
+            continue;
+        }
+        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_GT(PuzzleList->Count(), 0);
+        const int cell = PuzzleList->CellSize();
+        EXPECT_LE(PuzzleList->FColCount, (form->PanelImage->width() - 4) / cell);
+        EXPECT_LE(PuzzleList->FRowCount, (form->PanelImage->height() - 4) / cell);
+    }
+}
+
+// The keys of section [Game] of a saved file, in their order.
+QStringList GameKeys(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inGame = false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            inGame = text == QStringLiteral("[Game]");
+        else if (inGame && text.contains(QLatin1Char('=')))
+            keys << text.section(QLatin1Char('='), 0, 0);
+    }
+    return keys;
+}
+
+TEST_F(GameFlowTest, ABigPictureIsScaledToFitTheBoardAndComesBackWithTheSameGrid)
+{
+    const QString wide = QDir(dir.path()).filePath("wide.png");
+    {
+        QImage image(3000, 400, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(wide, "PNG"));
+    }
+    dialogs->files = {wide};
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const int c = PuzzleList->CellSize();
+    const QSize board(form->PanelImage->width(), form->PanelImage->height());
+    const QSize fitted(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height());
+    // As many columns as the board holds with the grid's frame inside its bevel, the rows in
+    // proportion, and the hint showing the picture as loaded.
+    EXPECT_EQ(PuzzleList->FColCount, (board.width() - 4) / c);
+    EXPECT_EQ(fitted, QSize(PuzzleList->FColCount * c, PuzzleList->FRowCount * c));
+    EXPECT_LT(std::abs(fitted.height() - 400.0 * fitted.width() / 3000), c);
+    const QPoint o = PuzzleList->FOrigin;
+    EXPECT_GE(o.x() - 1, 1);
+    EXPECT_LE(o.x() + fitted.width(), board.width() - 2);
+    EXPECT_EQ(thumbnail->Image->Picture().Width(), 3000);
+
+    // Saved with the grid's size; restored on a smaller board with the same grid, a board piece
+    // in the same place relative to it (the middle one, which stays on the smaller board).
+    Key(Qt::Key_F3);
+    const int middle = PuzzleList->FColCount / 2;
+    TPiece* piece = PuzzleList->Items(middle);
+    PuzzleList->FBusy = true;
+    piece->SetParent(form->PanelImage);
+    piece->SetBounds(o.x() + middle * c - PuzzleList->PetalSize(), o.y() - PuzzleList->PetalSize(), piece->Width(),
+                     piece->Height());
+    PuzzleList->FBusy = false;
+    const QString path = SaveTo("wide.puz");
+    EXPECT_EQ(GameKeys(path), (QStringList {"Image", "Level", "Spilled", "Fitted width", "Fitted height", "Count",
+                                            "Left offset", "Right offset"}));
+    const int rows = PuzzleList->FRowCount, cols = PuzzleList->FColCount;
+    form->resize(form->width() - 200, form->height() - 150);
+    ASSERT_LT(form->PanelImage->width(), board.width());
+    dialogs->files = {path};
+    Press(form->GraphButtonLoad);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(PuzzleList->FRowCount, rows);
+    EXPECT_EQ(PuzzleList->FColCount, cols);
+    EXPECT_EQ(QSize(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height()), fitted);
+    EXPECT_EQ(PuzzleList->Items(middle)->Parent(), form->PanelImage);
+    EXPECT_TRUE(PuzzleList->Items(middle)->IsInPlace());
+    EXPECT_EQ(GameKeys(SaveTo("again.puz")), GameKeys(path));
+
+    // A file without the fit keys is read by the unscaled rule: for this picture that grid is
+    // another one, so the file no longer matches it.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        for (const QByteArray& key : {QByteArray("Fitted width="), QByteArray("Fitted height=")}) {
+            const qsizetype at = bytes.indexOf(key);
+            ASSERT_GE(at, 0);
+            bytes.remove(at, bytes.indexOf('\n', at) + 1 - at);
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    dialogs->files = {path};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
+
+    // A picture that fits keeps the described rule, and its file gains no key.
+    errors.clear();
+    OpenPicture("sea/a.bmp");
+    EXPECT_EQ(GameKeys(SaveTo("small.puz")),
+              (QStringList {"Image", "Level", "Spilled", "Count", "Left offset", "Right offset"}));
 }
 
 TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
