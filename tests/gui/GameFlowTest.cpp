@@ -565,20 +565,53 @@ TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
 
 TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
 {
+    // The picture grid lists files in the order the file system gives them: find b.bmp by name.
+    const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
+    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    ASSERT_GE(bRow, 0);
     auto doubleClickRow = [&](int row) {
         form->DrawGridFiles->SetRow(row);
         const QRect cell = form->DrawGridFiles->CellRect(0, row);
         QTest::mouseDClick(form->DrawGridFiles, Qt::LeftButton, Qt::NoModifier, cell.center());
     };
     ASSERT_GE(form->DrawGridFiles->RowCount(), 3);
-    doubleClickRow(1); // b.bmp, 120 x 60
+    doubleClickRow(bRow); // 120 x 60
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
-    EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/b.bmp"));
+    EXPECT_EQ(form->FImageFile, b);
 
     // A row beyond the list: only the level is applied, which ends the held game.
     Key(Qt::Key_F10);
-    doubleClickRow(2);
+    doubleClickRow(form->FPictureFiles.size());
     EXPECT_EQ(form->FImageFile, QString());
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
+{
+    const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
+    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    ASSERT_GE(bRow, 0);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (Case c : {Case {Qt::Key_Return, Qt::NoModifier}, Case {Qt::Key_Enter, Qt::KeypadModifier},
+                   Case {Qt::Key_Space, Qt::NoModifier}}) {
+        SCOPED_TRACE(c.key);
+        Key(Qt::Key_F10);
+        form->GraphButtonLevelLow->Click(); // no game held
+        form->DrawGridFiles->SetRow(bRow);
+        QTest::keyClick(form->DrawGridFiles, c.key, c.modifiers);
+        EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+        EXPECT_EQ(form->FImageFile, b);
+    }
+    // Other keys still move the highlight and start nothing.
+    Key(Qt::Key_F10);
+    form->GraphButtonLevelLow->Click();
+    form->DrawGridFiles->SetRow(0);
+    QTest::keyClick(form->DrawGridFiles, Qt::Key_Down);
+    EXPECT_EQ(form->DrawGridFiles->Row(), 1);
+    EXPECT_EQ(Now().page, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
