@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/FormMain.h"
+#include "app/Language.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "toolkit/Panel.h"
@@ -11,7 +12,10 @@
 
 int RunProgram(int argc, char** argv)
 {
+    // Qt's own texts and formats in Russian, whatever the system's locale.
+    TRussianLanguage russian;
     QApplication app(argc, argv);
+    russian.Install(app);
     PieceUnitStartup();
     QApplication::setApplicationName(QStringLiteral("qarvelo"));
     TApplication::Instance().Title = QStringLiteral(" Qarvelo");
