@@ -21,9 +21,10 @@ bool TDialogs::Confirm(QWidget* parent, const QString& text)
 
 namespace {
 
-QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                        const QString& folder)
 {
-    auto* dialog = new QFileDialog(parent, title);
+    auto* dialog = new QFileDialog(parent, title, folder);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ReadOnly, false);
     // The filters come as "Description (*.ext)|*.ext|..." pairs.
@@ -44,9 +45,10 @@ QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& fi
 
 } // namespace
 
-QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                           const QString& folder)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix));
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix, folder));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -54,9 +56,16 @@ QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString&
     return dialog->selectedFiles().first();
 }
 
-QString TDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QString TDialogs::OpenPicture(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                              const QString& folder)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix));
+    return OpenFile(parent, title, filter, suffix, folder);
+}
+
+QString TDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                           const QString& folder)
+{
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix, folder));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));

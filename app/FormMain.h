@@ -117,6 +117,10 @@ public:
     QString FImageFile;
     // The game picture's size when it was scaled down to fit the board; empty otherwise.
     QSize FScaledFit;
+    // The folders of the last picture and the last game chosen in a dialog; the next dialog of
+    // the kind starts there.
+    QString FPictureFolder;
+    QString FGameFolder;
 
     // Window shell.
     void FormShow(TObject* sender);

@@ -19,15 +19,17 @@
 #include "windows/FormThumbnail.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QPainter>
 
 namespace {
 
 const QString kPictureTitle = QStringLiteral("Загрузить картинку");
-// The BMP filter comes first and is the default; PNG and JPEG pictures open as well.
-const QString kPictureFilter =
-    QStringLiteral("Файлы картинок (*.bmp)|*.bmp|Картинки PNG и JPEG (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg");
+// Every picture the game opens first; BMP alone as a choice.
+const QString kPictureFilter = QStringLiteral(
+    "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|Картинки BMP (*.bmp)|*.bmp");
 const QString kOpenGameTitle = QStringLiteral("Загрузить игру");
 const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
 const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
@@ -55,6 +57,16 @@ void CheckPuzzleMemory(QSize fitted, int level)
         throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
                             .arg(cols)
                             .arg(rows));
+}
+
+// Where a file dialog starts: the folder of the last file of its kind, else the player's own
+// folder for that kind, else the home folder.
+QString DialogFolder(const QString& last, QStandardPaths::StandardLocation kind)
+{
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString own = QStandardPaths::writableLocation(kind);
+    return !own.isEmpty() && QFileInfo(own).isDir() ? own : QDir::homePath();
 }
 
 } // namespace
@@ -211,9 +223,11 @@ void TFormMain::GraphButtonGameClick(TObject*)
 
 void TFormMain::ItemLoadImageClick(TObject*)
 {
-    const QString file = Dialogs().OpenFile(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"));
+    const QString file = Dialogs().OpenPicture(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"),
+                                               DialogFolder(FPictureFolder, QStandardPaths::PicturesLocation));
     if (file.isEmpty())
         return;
+    FPictureFolder = QFileInfo(file).absolutePath();
     StartGame(file);
 }
 
@@ -277,17 +291,21 @@ void TFormMain::GraphButtonGridbubblesClick(TObject*)
 
 void TFormMain::GraphButtonSaveClick(TObject*)
 {
-    const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"));
+    const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"),
+                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
     if (file.isEmpty())
         return;
+    FGameFolder = QFileInfo(file).absolutePath();
     SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled(), FScaledFit});
 }
 
 void TFormMain::GraphButtonLoadClick(TObject*)
 {
-    const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"));
+    const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"),
+                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
     if (file.isEmpty())
         return;
+    FGameFolder = QFileInfo(file).absolutePath();
     THourGlass hourglass;
     try {
         TIniFile ini = OpenSavedGame(file);

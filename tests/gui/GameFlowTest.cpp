@@ -538,6 +538,57 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
     EXPECT_EQ(Now(), failed);
 }
 
+TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)
+{
+    // The player's own picture and document folders, as the desktop names them.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pictures = home.filePath("Изображения"), documents = home.filePath("Документы");
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(documents) && QDir().mkpath(home.filePath("config")));
+    {
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\nXDG_DOCUMENTS_DIR=\"%2\"\n").arg(pictures, documents).toUtf8());
+    }
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+
+    auto pictureDialog = [&](const QString& file) {
+        dialogs->files = {file};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        return dialogs->folders.last();
+    };
+    auto gameDialog = [&](TGraphButton* button, const QString& file) {
+        dialogs->files = {file};
+        Press(button);
+        return dialogs->folders.last();
+    };
+    const QString sea = QDir(dir.path()).filePath("Pict/sea");
+    const QString games = QDir(dir.path()).filePath("games");
+    ASSERT_TRUE(QDir().mkpath(games));
+
+    EXPECT_EQ(pictureDialog(sea + "/a.bmp"), pictures);
+    EXPECT_EQ(dialogs->dialogs.last(),
+              QStringLiteral("Загрузить картинку|Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|"
+                             "Картинки BMP (*.bmp)|*.bmp|bmp"));
+    EXPECT_EQ(gameDialog(form->GraphButtonSave, games + "/one.puz"), documents);
+    // Each kind remembers its own folder, for open and save alike; a cancelled dialog changes nothing.
+    EXPECT_EQ(pictureDialog(QString()), sea);
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, QString()), games);
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, games + "/one.puz"), games);
+    const QString elsewhere = home.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    gameDialog(form->GraphButtonSave, elsewhere + "/two.puz");
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, QString()), elsewhere);
+    EXPECT_EQ(pictureDialog(QString()), sea);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
 {
     OpenPicture("sea/a.bmp");
