@@ -23,8 +23,9 @@ int RunProgram(int argc, char** argv)
     {
         TFormMain formMain;
         FormMain = &formMain;
-        // The hint window starts on the top edge of the main window's hint bar.
-        TFormThumbnail formThumbnail(formMain.PanelHints->height());
+        // The hint window starts on the top edge of the main window's hint bar, and belongs to
+        // the main window: window managers keep it above it.
+        TFormThumbnail formThumbnail(formMain.PanelHints->height(), &formMain);
         FormThumbnail = &formThumbnail;
         formThumbnail.OnHidden = [&](TObject*) { formMain.GraphButtonThumbnail->SetChecked(false); };
         TFormAbout formAbout(formMain.ClipFileName());
