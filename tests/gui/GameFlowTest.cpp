@@ -2,6 +2,7 @@
 
 #include "controls/GraphButton.h"
 #include "engine/SavedGame.h"
+#include "toolkit/Animate.h"
 #include "toolkit/DrawGrid.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Label.h"
@@ -11,6 +12,7 @@
 #include "windows/FormThumbnail.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -665,4 +667,26 @@ TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
     EXPECT_EQ(form->DrawGridFiles->Row(), 1);
     EXPECT_EQ(Now().page, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GameFlowTest, TheSetupClipPlaysOnTheSetupPageOnlyAndIsClearedOnTheGamePage)
+{
+    ASSERT_TRUE(form->Animate->Open()) << "the clip beside the program is missing";
+    EXPECT_TRUE(form->Animate->Active());
+    EXPECT_EQ(form->Animate->FileName(), form->ClipFileName());
+    QSignalSpy frames(form->Animate, &TAnimate::FrameChanged);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 3000));
+
+    OpenPicture("sea/a.bmp");
+    EXPECT_FALSE(form->Animate->Active());
+    EXPECT_FALSE(form->Animate->Open());
+    EXPECT_TRUE(form->Animate->FileName().isEmpty());
+    frames.clear();
+    QTest::qWait(150);
+    EXPECT_EQ(frames.count(), 0);
+
+    Key(Qt::Key_F10);
+    EXPECT_TRUE(form->Animate->Active());
+    EXPECT_EQ(form->Animate->CurrentFrame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 1; }, 3000));
 }
