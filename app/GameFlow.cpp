@@ -21,8 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -46,12 +46,17 @@ int LevelPetalSize(int level)
     return mask.Width();
 }
 
+// A cell is three petals wide, as the petal set's side bitmaps are.
+int LevelCellSize(int level)
+{
+    return 3 * LevelPetalSize(level);
+}
+
 // The cut refuses a puzzle whose piece images would not fit in memory; a new picture is measured
 // against the same limit before the held game is given up for it.
 void CheckPuzzleMemory(QSize fitted, int level)
 {
-    const int petal = LevelPetalSize(level);
-    const long long cell = 3LL * petal, side = cell + 2LL * petal;
+    const long long petal = LevelPetalSize(level), cell = LevelCellSize(level), side = cell + 2 * petal;
     const long long cols = fitted.width() / cell, rows = fitted.height() / cell;
     if (cols * rows * side * side > MaxPuzzlePixels)
         throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
@@ -173,7 +178,7 @@ void TFormMain::StartGame(const QString& fileName)
     TPreparedPicture picture;
     {
         THourGlass hourglass;
-        picture = PreparePicture(fileName, 3 * LevelPetalSize(level), QSize());
+        picture = PreparePicture(fileName, LevelCellSize(level), QSize());
         CheckPuzzleMemory(QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
     }
     ApplyLevel();
