@@ -34,7 +34,7 @@ struct TGameHeader {
     bool Spilled = false; // the board takes input
     // The game picture's size when the picture was scaled down to fit the board it was started
     // on; empty when it was not. A scaled game comes back with the same grid on any board.
-    QSize Fitted;
+    QSize Fitted = QSize();
 };
 
 // Writes "Image", "Level" and "Spilled", in this order, then the fit keys of a scaled picture.
