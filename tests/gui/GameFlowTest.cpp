@@ -452,7 +452,7 @@ TEST_F(GameFlowTest, ABigPictureIsScaledToFitTheBoardAndComesBackWithTheSameGrid
     Press(form->GraphButtonLoad);
     EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
 
-    // A picture that fits keeps the described rule, and its file gains no key.
+    // A picture that fits keeps its whole cells unscaled, and its file gains no key.
     errors.clear();
     OpenPicture("sea/a.bmp");
     EXPECT_EQ(GameKeys(SaveTo("small.puz")),
@@ -552,8 +552,21 @@ TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)
         ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
         dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\nXDG_DOCUMENTS_DIR=\"%2\"\n").arg(pictures, documents).toUtf8());
     }
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    struct ConfigHome {
+        explicit ConfigHome(const QString& path)
+            : old(qgetenv("XDG_CONFIG_HOME"))
+        {
+            qputenv("XDG_CONFIG_HOME", path.toUtf8());
+        }
+        ~ConfigHome()
+        {
+            if (old.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", old);
+        }
+        QByteArray old;
+    } configHome(home.filePath("config"));
 
     auto pictureDialog = [&](const QString& file) {
         dialogs->files = {file};
@@ -584,11 +597,6 @@ TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)
     EXPECT_EQ(gameDialog(form->GraphButtonLoad, QString()), elsewhere);
     EXPECT_EQ(pictureDialog(QString()), sea);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-
-    if (oldConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
