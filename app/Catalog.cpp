@@ -12,11 +12,39 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
+
+// Enter, keypad Enter and Space on the highlighted picture start the game, as a double click does.
+class TStartKeys : public QObject {
+public:
+    TStartKeys(QObject* parent, std::function<void()> start)
+        : QObject(parent)
+        , start_(std::move(start))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool start = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!start || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        if (!key->isAutoRepeat())
+            Guarded(start_);
+        return true;
+    }
+
+private:
+    std::function<void()> start_;
+};
 
 
 namespace Layout {
@@ -98,6 +126,7 @@ void TFormMain::CreateCatalog()
     DrawGridFiles->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                        TGridDrawState st) { DrawGridFilesDrawCell(s, c, col, row, r, st); };
     DrawGridFiles->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
+    DrawGridFiles->installEventFilter(new TStartKeys(DrawGridFiles, [this] { StartGameFromCatalog(); }));
     GraphButtonHome->OnClick = [this](TObject* s) { GraphButtonHomeClick(s); };
     GraphButtonUp->OnClick = [this](TObject* s) { GraphButtonUpClick(s); };
     GraphButtonDown->OnClick = [this](TObject* s) { GraphButtonDownClick(s); };

@@ -107,7 +107,7 @@ void OpenCommandLineFile(TFormMain& form, const TCommandLine& commandLine)
             form.LoadGameFrom(commandLine.File);
             break;
         case TCommandLine::TFileKind::Picture:
-            form.StartPictureGame(commandLine.File);
+            form.StartGame(commandLine.File);
             break;
         }
     });

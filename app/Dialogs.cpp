@@ -1,12 +1,17 @@
 #include "app/Dialogs.h"
 
 #include "toolkit/Control.h"
+#include "toolkit/Errors.h"
+#include "toolkit/PictureFile.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 bool TDialogs::Confirm(QWidget* parent, const QString& text)
 {
@@ -21,9 +26,12 @@ bool TDialogs::Confirm(QWidget* parent, const QString& text)
 
 namespace {
 
-QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+constexpr QSize kPictureDialogSize {860, 480};
+
+QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                        const QString& folder)
 {
-    auto* dialog = new QFileDialog(parent, title);
+    auto* dialog = new QFileDialog(parent, title, folder);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ReadOnly, false);
     // The filters come as "Description (*.ext)|*.ext|..." pairs.
@@ -44,9 +52,10 @@ QFileDialog* MakeDialog(QWidget* parent, const QString& title, const QString& fi
 
 } // namespace
 
-QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                           const QString& folder)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix));
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix, folder));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -54,9 +63,81 @@ QString TDialogs::OpenFile(QWidget* parent, const QString& title, const QString&
     return dialog->selectedFiles().first();
 }
 
-QString TDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QString TDialogs::OpenPicture(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                              const QString& folder)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix));
+    std::unique_ptr<QFileDialog> dialog = MakePictureDialog(parent, title, filter, suffix, folder);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    return dialog->selectedFiles().first();
+}
+
+TPicturePreview::TPicturePreview(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    picture_ = new QLabel(this);
+    picture_->setFixedSize(PictureArea);
+    picture_->setAlignment(Qt::AlignCenter);
+    size_ = new QLabel(this);
+    size_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture_);
+    layout->addWidget(size_);
+    layout->addStretch();
+}
+
+void TPicturePreview::ShowFile(const QString& path)
+{
+    picture_->clear();
+    size_->clear();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    // Read as the game reads it: what the game refuses shows nothing, and no error box.
+    TBitmap bitmap;
+    try {
+        bitmap = LoadPictureFile(path);
+    } catch (...) {
+        return;
+    }
+    const QImage& image = bitmap.Image();
+    const QSize fitted = image.size().scaled(PictureArea, Qt::KeepAspectRatio);
+    picture_->setPixmap(QPixmap::fromImage(
+        image.scaled(fitted.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    size_->setText(QStringLiteral("%1 × %2 пикс.").arg(image.width()).arg(image.height()));
+}
+
+QPixmap TPicturePreview::Picture() const
+{
+    return picture_->pixmap();
+}
+
+QString TPicturePreview::SizeText() const
+{
+    return size_->text();
+}
+
+std::unique_ptr<QFileDialog> MakePictureDialog(QWidget* parent, const QString& title, const QString& filter,
+                                               const QString& suffix, const QString& folder)
+{
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix, folder));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    auto* preview = new TPicturePreview(dialog.get());
+    // Beside the list, in the row that holds it.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+    // Room for the list's columns beside the preview.
+    dialog->resize(dialog->sizeHint().expandedTo(kPictureDialogSize));
+    QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) { Guarded([&] { preview->ShowFile(path); }); });
+    return dialog;
+}
+
+QString TDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                           const QString& folder)
+{
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(parent, title, filter, suffix, folder));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));

@@ -120,6 +120,12 @@ public:
     QString FDataDir;
     QString FPictDir;
     QString FImageFile;
+    // The game picture's size when it was scaled down to fit the board; empty otherwise.
+    QSize FScaledFit;
+    // The folders of the last picture and the last game chosen in a dialog; the next dialog of
+    // the kind starts there.
+    QString FPictureFolder;
+    QString FGameFolder;
 
     // Window shell.
     void FormShow(TObject* sender);
@@ -141,8 +147,23 @@ public:
     void SwitchPage(bool enable, int page);
     void EnableGameCommands(bool enable);
     void ApplyLevel();
-    // Loads a picture, fits it to whole cells, shows it and centres the grid on the board.
-    void LoadPicture(const QString& fileName);
+    // Loads a picture, fits it to whole cells, shows it and centres the grid on the board. A
+    // non-empty `savedFit` is the size a saved game's scaled picture had: it is fitted to that.
+    void LoadPicture(const QString& fileName, QSize savedFit = QSize());
+    // A picture read and fitted, not yet shown: nothing of the game has changed for it.
+    struct TPreparedPicture {
+        TBitmap Loaded;
+        TBitmap Fitted;
+        bool Scaled = false;
+    };
+    TPreparedPicture PreparePicture(const QString& fileName, int cellSize, QSize savedFit);
+    void ShowPicture(TPreparedPicture picture);
+    // The board's size as the "Game" page shows it, also while that page is hidden and so not
+    // laid out by the window's own resizes.
+    QSize BoardSize();
+    // Starts a game from a picture at the checked level. The picture is read and accepted first:
+    // one that cannot be used throws and leaves the held game, its page and its picture as they were.
+    void StartGame(const QString& fileName);
     void PuzzleSolved(TObject* sender);
     void NotebookGamePageChanged(TObject* sender);
     void GraphButtonGameClick(TObject* sender);
@@ -157,10 +178,6 @@ public:
     void GraphButtonGridbubblesClick(TObject* sender);
     void GraphButtonSaveClick(TObject* sender);
     void GraphButtonLoadClick(TObject* sender);
-    // What Ctrl+Alt+L does with the file once it is chosen (LoadGameFrom is the same for
-    // "Восстановить игру"); a file named on the command line goes the same way. Errors are thrown,
-    // as from the handlers.
-    void StartPictureGame(const QString& fileName);
     // The window has been shown with its catalog; false while it is ending for want of one.
     bool StartedUp() const { return started_; }
     // The clip: the executable's name with the extension ".avi", beside it or installed.

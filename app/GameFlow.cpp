@@ -2,10 +2,12 @@
 #include "app/FormMain.h"
 
 #include "app/Dialogs.h"
+#include "app/PictureFit.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/PuzzleList.h"
 #include "engine/SavedGame.h"
+#include "res/PetalMasks.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
@@ -17,23 +19,59 @@
 #include "windows/FormThumbnail.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace {
 
 const QString kPictureTitle = QStringLiteral("Загрузить картинку");
-// The BMP filter comes first and is the default; PNG and JPEG pictures open as well.
-const QString kPictureFilter =
-    QStringLiteral("Файлы картинок (*.bmp)|*.bmp|Картинки PNG и JPEG (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg");
+// Every picture the game opens first; BMP alone as a choice.
+const QString kPictureFilter = QStringLiteral(
+    "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|Картинки BMP (*.bmp)|*.bmp");
 const QString kOpenGameTitle = QStringLiteral("Загрузить игру");
 const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
 const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
 const QString kSpillWait = QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов...");
 
-int CeilToCells(int size, int cell)
+// The petal size of a level, read off its first mask as the petal set does, so that a picture can
+// be measured for the checked level before that level is applied.
+int LevelPetalSize(int level)
 {
-    return (size + cell - 1) / cell * cell;
+    TBitmap mask;
+    if (level < 0 || level >= static_cast<int>(LevelResNames.size())
+        || !FindPetalMask(LevelResNames[static_cast<std::size_t>(level)] + QStringLiteral("1"), mask))
+        throw Exception(QStringLiteral("List index out of bounds (0)"));
+    return mask.Width();
+}
+
+// A cell is three petals wide, as the petal set's side bitmaps are.
+int LevelCellSize(int level)
+{
+    return 3 * LevelPetalSize(level);
+}
+
+// The cut refuses a puzzle whose piece images would not fit in memory; a new picture is measured
+// against the same limit before the held game is given up for it.
+void CheckPuzzleMemory(QSize fitted, int level)
+{
+    const long long petal = LevelPetalSize(level), cell = LevelCellSize(level), side = cell + 2 * petal;
+    const long long cols = fitted.width() / cell, rows = fitted.height() / cell;
+    if (cols * rows * side * side > MaxPuzzlePixels)
+        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
+                            .arg(cols)
+                            .arg(rows));
+}
+
+// Where a file dialog starts: the folder of the last file of its kind, else the player's own
+// folder for that kind, else the home folder.
+QString DialogFolder(const QString& last, QStandardPaths::StandardLocation kind)
+{
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString own = QStandardPaths::writableLocation(kind);
+    return !own.isEmpty() && QFileInfo(own).isDir() ? own : QDir::homePath();
 }
 
 } // namespace
@@ -66,28 +104,91 @@ void TFormMain::ApplyLevel()
     }
 }
 
-void TFormMain::LoadPicture(const QString& fileName)
+QSize TFormMain::BoardSize()
+{
+    TPanel* page = NotebookGame->Page(1);
+    TPanel* shown = NotebookGame->Page(NotebookGame->PageIndex());
+    if (page != shown) {
+        page->setGeometry(shown->geometry());
+        page->Realign();
+    }
+    return PanelImage->size();
+}
+
+TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, int cellSize, QSize savedFit)
+{
+    const QSize board = BoardSize();
+    TPreparedPicture picture;
+    picture.Loaded = LoadPictureFile(fileName);
+    const QSize size(picture.Loaded.Width(), picture.Loaded.Height());
+    TPictureFit fit;
+    if (savedFit.isEmpty()) {
+        fit = FitPicture(size, cellSize, BoardRoom(board));
+    } else {
+        // The grid of a saved scaled game; whole cells of its own level or the file is damaged.
+        if (savedFit.width() % cellSize != 0 || savedFit.height() % cellSize != 0)
+            throw Exception(QStringLiteral("Файл головоломки испорчен"));
+        fit = TPictureFit {savedFit, true};
+    }
+    picture.Scaled = fit.Scaled;
+    picture.Fitted = TBitmap::Colour(fit.Fitted.width(), fit.Fitted.height());
+    QPainter painter(&picture.Fitted.Image());
+    if (fit.Scaled) {
+        // A smooth reduction averages the pixels that a stretch would skip.
+        painter.drawImage(QPoint(0, 0),
+                          picture.Loaded.Image().scaled(fit.Fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), fit.Fitted), picture.Loaded.Image());
+    }
+    return picture;
+}
+
+void TFormMain::ShowPicture(TPreparedPicture picture)
+{
+    const QSize fitted(picture.Fitted.Width(), picture.Fitted.Height());
+    ImageGame->Picture() = std::move(picture.Fitted);
+    ImageGame->PictureChanged();
+    FScaledFit = picture.Scaled ? fitted : QSize();
+    const QSize board = BoardSize();
+    PuzzleList->SetOrigin(QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2));
+    // The hint shows the picture as loaded, not as fitted.
+    if (FormThumbnail) {
+        FormThumbnail->Image->Picture() = std::move(picture.Loaded);
+        FormThumbnail->Image->PictureChanged();
+    }
+}
+
+void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
 {
     NotebookGame->Update();
     NotebookButtons->Update();
-    const TBitmap loaded = LoadPictureFile(fileName);
-    const int c = PuzzleList->CellSize();
-    const QSize fitted(CeilToCells(loaded.Width(), c), CeilToCells(loaded.Height(), c));
-    TBitmap picture = TBitmap::Colour(fitted.width(), fitted.height());
-    {
-        QPainter painter(&picture.Image());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), fitted), loaded.Image());
-    }
     // Nothing of the game changes until the new picture is ready.
-    ImageGame->Picture() = std::move(picture);
-    ImageGame->PictureChanged();
-    PuzzleList->SetOrigin(QPoint(PanelImage->Width() / 2 - fitted.width() / 2,
-                                 PanelImage->Height() / 2 - fitted.height() / 2));
-    if (FormThumbnail) {
-        FormThumbnail->Image->Picture() = loaded;
-        FormThumbnail->Image->PictureChanged();
+    ShowPicture(PreparePicture(fileName, PuzzleList->CellSize(), savedFit));
+}
+
+void TFormMain::StartGame(const QString& fileName)
+{
+    NotebookGame->Update();
+    NotebookButtons->Update();
+    int level = Petals->FLevel;
+    for (TGraphButton* button : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
+        if (button->Checked()) {
+            level = button->Tag;
+            break;
+        }
     }
+    TPreparedPicture picture;
+    {
+        THourGlass hourglass;
+        picture = PreparePicture(fileName, LevelCellSize(level), QSize());
+        CheckPuzzleMemory(QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
+    }
+    ApplyLevel();
+    FImageFile = fileName;
+    ShowPicture(std::move(picture));
+    GraphButtonReset->Click();
+    SwitchPage(true, 1);
 }
 
 void TFormMain::PuzzleSolved(TObject*)
@@ -121,30 +222,24 @@ void TFormMain::NotebookGamePageChanged(TObject*)
 
 void TFormMain::GraphButtonGameClick(TObject*)
 {
-    ApplyLevel();
-    FImageFile = HighlightedPicture();
-    if (FImageFile.isEmpty())
+    const QString file = HighlightedPicture();
+    if (file.isEmpty()) {
+        // A row without a picture: only the level is applied.
+        ApplyLevel();
+        FImageFile.clear();
         return;
-    LoadPicture(FImageFile);
-    GraphButtonReset->Click();
-    SwitchPage(true, 1);
+    }
+    StartGame(file);
 }
 
 void TFormMain::ItemLoadImageClick(TObject*)
 {
-    const QString file = Dialogs().OpenFile(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"));
+    const QString file = Dialogs().OpenPicture(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"),
+                                               DialogFolder(FPictureFolder, QStandardPaths::PicturesLocation));
     if (file.isEmpty())
         return;
-    StartPictureGame(file);
-}
-
-void TFormMain::StartPictureGame(const QString& file)
-{
-    ApplyLevel();
-    FImageFile = file;
-    LoadPicture(FImageFile);
-    GraphButtonReset->Click();
-    SwitchPage(true, 1);
+    FPictureFolder = QFileInfo(file).absolutePath();
+    StartGame(file);
 }
 
 void TFormMain::GraphButtonContinueClick(TObject*)
@@ -215,22 +310,26 @@ void TFormMain::GraphButtonGridbubblesClick(TObject*)
 
 void TFormMain::GraphButtonSaveClick(TObject*)
 {
-    const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"));
+    const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"),
+                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
     if (file.isEmpty())
         return;
+    FGameFolder = QFileInfo(file).absolutePath();
     SaveGameTo(file);
 }
 
 void TFormMain::SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra)
 {
-    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled()}, extra);
+    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled(), FScaledFit}, extra);
 }
 
 void TFormMain::GraphButtonLoadClick(TObject*)
 {
-    const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"));
+    const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"),
+                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
     if (file.isEmpty())
         return;
+    FGameFolder = QFileInfo(file).absolutePath();
     LoadGameFrom(file);
 }
 
@@ -245,8 +344,9 @@ void TFormMain::LoadGameFrom(const QString& file)
         Petals->SetLevel(static_cast<std::uint8_t>(header.Level));
         SwitchPage(true, 1);
         FImageFile = header.Image;
+        FScaledFit = QSize();
         if (!FImageFile.isEmpty()) {
-            LoadPicture(FImageFile);
+            LoadPicture(FImageFile, header.Fitted);
             PuzzleList->LoadFromIni(ini, &ImageGame->Picture());
         }
         PuzzleList->FBoard->SetEnabled(header.Spilled);

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
+#include "app/Language.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "toolkit/Panel.h"
@@ -48,7 +49,10 @@ int RunProgram(int argc, char** argv)
         if (early.Exit && (early.ExitCode == 0 || noWindowSystem))
             return PrintCommandLineOutput(early);
     }
+    // Qt's own texts and formats in Russian, whatever the system's locale.
+    TRussianLanguage russian;
     QApplication app(argc, argv);
+    russian.Install(app);
     QApplication::setApplicationVersion(QStringLiteral(QARVELO_VERSION));
     const TCommandLine commandLine = ParseCommandLine(QApplication::arguments(), QStringLiteral(QARVELO_VERSION));
     if (commandLine.Exit)
@@ -60,8 +64,9 @@ int RunProgram(int argc, char** argv)
     {
         TFormMain formMain;
         FormMain = &formMain;
-        // The hint window starts on the top edge of the main window's hint bar.
-        TFormThumbnail formThumbnail(formMain.PanelHints->height());
+        // The hint window starts on the top edge of the main window's hint bar, and belongs to
+        // the main window: window managers keep it above it.
+        TFormThumbnail formThumbnail(formMain.PanelHints->height(), &formMain);
         FormThumbnail = &formThumbnail;
         formThumbnail.OnHidden = [&](TObject*) { formMain.GraphButtonThumbnail->SetChecked(false); };
         TFormAbout formAbout(formMain.ClipFileName());

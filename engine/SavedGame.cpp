@@ -5,6 +5,7 @@
 #include "engine/PuzzleList.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
+#include "toolkit/PictureFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
@@ -34,6 +35,8 @@ const QString ParentKey = QStringLiteral("Parent");
 const QString LeftKey = QStringLiteral("Left");
 const QString TopKey = QStringLiteral("Top");
 const QString OrientationKey = QStringLiteral("Orientation");
+const QString FittedWidthKey = QStringLiteral("Fitted width");
+const QString FittedHeightKey = QStringLiteral("Fitted height");
 
 // The petal fields of a piece, indexed by side like SideKeyNames.
 constexpr std::array<int TPiece::*, 4> SideFields = {
@@ -223,6 +226,7 @@ void WriteGameHeader(TIniFile& ini, const TGameHeader& header)
     ini.WriteString(GameSection, ImageKey, header.Image);
     ini.WriteInteger(GameSection, LevelKey, header.Level);
     ini.WriteBool(GameSection, SpilledKey, header.Spilled);
+    WriteFitKeys(ini, header.Fitted);
 }
 
 TGameHeader ReadGameHeader(const TIniFile& ini)
@@ -233,7 +237,28 @@ TGameHeader ReadGameHeader(const TIniFile& ini)
     if (header.Level < 0 || header.Level >= static_cast<int>(LevelResNames.size()))
         Damaged();
     header.Spilled = ini.ReadBool(GameSection, SpilledKey, false);
+    header.Fitted = ReadFitKeys(ini);
     return header;
+}
+
+void WriteFitKeys(TIniFile& ini, QSize fitted)
+{
+    if (fitted.isEmpty())
+        return;
+    ini.WriteInteger(GameSection, FittedWidthKey, fitted.width());
+    ini.WriteInteger(GameSection, FittedHeightKey, fitted.height());
+}
+
+QSize ReadFitKeys(const TIniFile& ini)
+{
+    const std::optional<int> width = ReadNumber(ini, GameSection, FittedWidthKey);
+    const std::optional<int> height = ReadNumber(ini, GameSection, FittedHeightKey);
+    if (!ini.ValueExists(GameSection, FittedWidthKey) && !ini.ValueExists(GameSection, FittedHeightKey))
+        return QSize();
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > MaxPictureSide || *height > MaxPictureSide
+        || std::int64_t(*width) * *height * 4 > MaxPictureBytes)
+        Damaged();
+    return QSize(*width, *height);
 }
 
 TIniFile OpenSavedGame(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "toolkit/IniFile.h"
 
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -32,14 +33,24 @@ struct TGameHeader {
     QString Image;        // path of the picture; empty: the game has no pieces to restore
     int Level = 2;        // 0 HIGH, 1 NORMAL, 2 LOW
     bool Spilled = false; // the board takes input
+    // The game picture's size when the picture was scaled down to fit the board it was started
+    // on; empty when it was not. A scaled game comes back with the same grid on any board.
+    QSize Fitted = QSize();
 };
 
-// Writes "Image", "Level" and "Spilled", in this order.
+// Writes "Image", "Level" and "Spilled", in this order, then the fit keys of a scaled picture.
 void WriteGameHeader(TIniFile& ini, const TGameHeader& header);
 
 // Missing keys give "", 2 and false; a value that is not a number counts as missing. A level
 // outside 0..2 throws Exception "Файл головоломки испорчен".
 TGameHeader ReadGameHeader(const TIniFile& ini);
+
+// "Fitted width" and "Fitted height", written only for a picture scaled down to fit the board,
+// so that the file of any other game holds no more than the keys above.
+void WriteFitKeys(TIniFile& ini, QSize fitted);
+// Empty when both keys are missing. Only one of them, a value that is not a positive number or a
+// picture beyond the limits of pictures throws Exception "Файл головоломки испорчен".
+QSize ReadFitKeys(const TIniFile& ini);
 
 // Reads a saved game for loading. A missing or unreadable file throws Exception "Cannot open file
 // <path>", naming the file the player picked; a file too big to be a saved game throws Exception

@@ -96,7 +96,14 @@ void TAnimate::ShowFrame(int frame)
     if (frame == frame_)
         return;
     frame_ = frame;
-    update(QRect(QPoint(0, 0), ClipSize()));
+    update(QRect(FrameOrigin(), ClipSize()));
+}
+
+QPoint TAnimate::FrameOrigin() const
+{
+    if (!clip_ || !Center)
+        return QPoint(0, 0);
+    return QPoint(width() / 2 - clip_->FrameSize().width() / 2, height() / 2 - clip_->FrameSize().height() / 2);
 }
 
 void TAnimate::timerEvent(QTimerEvent* event)
@@ -117,9 +124,7 @@ void TAnimate::paintEvent(QPaintEvent* event)
 {
     Guarded([&] {
         QPainter painter(this);
-        QPoint at(0, 0);
-        if (clip_ && Center)
-            at = QPoint(width() / 2 - clip_->FrameSize().width() / 2, height() / 2 - clip_->FrameSize().height() / 2);
+        const QPoint at = FrameOrigin();
         const QRegion background = clip_
             ? event->region().subtracted(QRect(at, clip_->FrameSize()))
             : event->region();

@@ -57,6 +57,8 @@ private:
     void Close();
     void StartTimer();
     void ShowFrame(int frame);
+    // Where the frame is painted: the top-left corner, or centred.
+    QPoint FrameOrigin() const;
 
     QString fileName_;
     std::optional<TAviClip> clip_;

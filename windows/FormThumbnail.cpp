@@ -10,12 +10,6 @@
 
 TFormThumbnail* FormThumbnail = nullptr;
 
-namespace {
-
-constexpr QSize kDesignOuter {148, 127};
-
-} // namespace
-
 TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent)
     : TForm(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                         | Qt::WindowCloseButtonHint)
@@ -42,15 +36,28 @@ TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent)
 
 void TFormThumbnail::FormCreate(int hintBarHeight)
 {
-    // The frame is what the window system adds around the client area; before the window is
-    // first shown it is not known yet and counts as none.
+    hintBarHeight_ = hintBarHeight;
+    // The design client; the 7 : 5 rule makes it 140 x 100, also before the window is shown.
+    resize(DesignClient);
+    FormResize(this);
+    MeasureFrame();
+    Place();
+}
+
+void TFormThumbnail::MeasureFrame()
+{
     FFrameWidth = frameGeometry().width() - width();
     FFrameHeight = frameGeometry().height() - height();
-    resize(kDesignOuter.width() - FFrameWidth, kDesignOuter.height() - FFrameHeight);
+}
+
+void TFormThumbnail::Place()
+{
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int outerWidth = width() + FFrameWidth;
     const int outerHeight = height() + FFrameHeight;
-    move(screen.width() / 2 - outerWidth / 2, screen.height() - outerHeight - hintBarHeight);
+    // A window's position is that of its frame.
+    move(screen.left() + screen.width() / 2 - outerWidth / 2,
+         screen.top() + screen.height() - outerHeight - hintBarHeight_);
 }
 
 void TFormThumbnail::FormResize(TObject*)
@@ -63,6 +70,34 @@ void TFormThumbnail::FormResize(TObject*)
         resize(matchingWidth, h);
     else if (matchingHeight != h)
         resize(w, matchingHeight);
+}
+
+void TFormThumbnail::TakeFrame()
+{
+    if (framed_)
+        return;
+    const int width = FFrameWidth, height = FFrameHeight;
+    MeasureFrame();
+    if (FFrameWidth == 0 && FFrameHeight == 0)
+        return;
+    // Placed once with the real frame; where the player puts the window afterwards it stays.
+    framed_ = true;
+    if (FFrameWidth != width || FFrameHeight != height)
+        Place();
+}
+
+void TFormThumbnail::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    Guarded([&] { TakeFrame(); });
+}
+
+void TFormThumbnail::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    // Being framed by the window manager shows as a move.
+    if (isVisible())
+        Guarded([&] { TakeFrame(); });
 }
 
 void TFormThumbnail::resizeEvent(QResizeEvent* event)

@@ -5,12 +5,20 @@
 class TImage;
 
 // The hint window: a small stay-on-top tool window that shows the whole picture of the game,
-// stretched over its client area, which always keeps the proportion 7 : 5.
+// stretched over its client area, which always keeps the proportion 7 : 5. Given the main
+// window as its parent it is transient for it: window managers keep it above the main window
+// and minimise it with it.
+//
+// It starts horizontally centred with its frame's bottom edge on the main window's hint bar.
+// The frame is the window manager's and is known only once the window is first framed; until
+// then it counts as none, and the first placement is made again with the real frame.
 class TFormThumbnail : public TForm {
     Q_OBJECT
 public:
     // `hintBarHeight`: the main window's hint bar, whose top edge the window starts on.
     explicit TFormThumbnail(int hintBarHeight, QWidget* parent = nullptr);
+
+    static constexpr QSize DesignClient {140, 98};
 
     static constexpr QSize MinClient {126, 90};
     static constexpr QSize MaxClient {420, 300};
@@ -27,6 +35,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void MeasureFrame();
+    // Until the window has been placed with a frame of the window manager's, measures the frame
+    // and, once there is one, places the window again with it.
+    void TakeFrame();
+    void Place();
+
+    int hintBarHeight_ = 0;
+    bool framed_ = false; // placed with the window manager's frame
 };
 
 extern TFormThumbnail* FormThumbnail;

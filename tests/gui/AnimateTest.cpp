@@ -2,6 +2,7 @@
 #include "tools/clip/AviWriter.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,4 +170,28 @@ TEST_F(AnimateTest, PlaysTheGameClipAtItsOwnRate)
     animate.SetFileName(QStringLiteral(QARVELO_BUILD_DIR "/qarvelo.avi"));
     EXPECT_EQ(animate.ClipSize(), QSize(100, 100));
     EXPECT_EQ(animate.FrameInterval(), 83); // 12 frames a second
+}
+
+TEST_F(AnimateTest, ACentredClipShowsEveryNewFrameWhereItIsPainted)
+{
+    TAnimate centred;
+    centred.Center = true;
+    centred.SetColor(kBackground);
+    centred.resize(60, 40);
+    centred.SetFileName(threeFrames);
+    centred.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&centred));
+    // What the screen shows in the middle of the centred 20 x 10 frame at (20, 15), not a fresh
+    // rendering of the whole control.
+    auto onScreen = [&] {
+        return centred.screen()->grabWindow(centred.winId()).toImage().pixel(30, 20);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == kColours[0]; }, 2000));
+    QSignalSpy spy(&centred, &TAnimate::FrameChanged);
+    centred.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 2000));
+    centred.Stop();
+    const QRgb expected = kColours[centred.CurrentFrame()];
+    ASSERT_NE(expected, kColours[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == expected; }, 1000));
 }

@@ -172,7 +172,7 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
 {
     // A game saved at the high level (12 pieces of 30 px on the 100 x 70 picture), spilled.
     form->GraphButtonLevelHigh->Click();
-    form->StartPictureGame(Path("Pict/sea/a.bmp"));
+    form->StartGame(Path("Pict/sea/a.bmp"));
     form->GraphButtonSpill->Click();
     SaveGame(Path("game.puz"), TGameHeader {form->FImageFile, Petals->FLevel, true});
     QFile::copy(Path("game.puz"), Path("damaged.puz"));
@@ -257,7 +257,7 @@ TEST_F(CommandLineTest, AFileWithoutReadPermissionIsReported)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root: read permission does not stop root from reading the file";
-    form->StartPictureGame(Path("Pict/sea/a.bmp"));
+    form->StartGame(Path("Pict/sea/a.bmp"));
     SaveGame(Path("locked.puz"), TGameHeader {form->FImageFile, Petals->FLevel, false});
     QFile::copy(Path("Pict/sea/a.bmp"), Path("locked.bmp"));
     for (const QString& name : {QStringLiteral("locked.puz"), QStringLiteral("locked.bmp")})

@@ -57,11 +57,27 @@ TEST_F(FormThumbnailTest, StaysWithinItsLimitsAndStartsAboveTheHintBar)
     EXPECT_EQ(DragTo({10, 10}), QSize(126, 90));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Подсказка"));
-    TFormThumbnail fresh(32);
+}
+
+TEST_F(FormThumbnailTest, FirstShowsItsDesignClientCentredOnTheHintBarWithItsRealFrame)
+{
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TFormThumbnail fresh(32);
+    // Before the window is framed its frame counts as none.
+    EXPECT_EQ(fresh.size(), QSize(140, 100));
+    EXPECT_EQ(fresh.pos(), QPoint(screen.width() / 2 - 70, screen.height() - 100 - 32));
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    QCoreApplication::processEvents();
     const QRect frame = fresh.frameGeometry();
+    EXPECT_EQ(fresh.size(), QSize(140, 100));
+    EXPECT_EQ(frame.size() - fresh.size(), QSize(fresh.FFrameWidth, fresh.FFrameHeight));
     EXPECT_EQ(frame.left(), screen.width() / 2 - frame.width() / 2);
     EXPECT_EQ(frame.bottom() + 1, screen.height() - 32);
+    // Once placed, it stays where it is put.
+    fresh.move(10, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fresh.pos(), QPoint(10, 20));
 }
 
 TEST_F(FormThumbnailTest, HidingIsReported)

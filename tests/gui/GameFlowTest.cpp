@@ -2,6 +2,7 @@
 
 #include "controls/GraphButton.h"
 #include "engine/SavedGame.h"
+#include "toolkit/Animate.h"
 #include "toolkit/DrawGrid.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Label.h"
@@ -11,6 +12,7 @@
 #include "windows/FormThumbnail.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -218,11 +220,15 @@ TEST_F(GameFlowTest, ThePictureCommandPassesThroughTheSetupPage)
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
 }
 
-TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheGameAsItWas)
+TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
 {
     OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    const State held = Now();
+    const QString heldFile = form->FImageFile;
     const QImage before = form->ImageGame->Picture().Image();
     const QPoint origin = PuzzleList->FOrigin;
+    TPiece* const first = PuzzleList->Items(0);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -234,27 +240,223 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheGameAsItWas)
     absurd[18] = char(0xFF), absurd[19] = char(0xFF), absurd[20] = char(0x0F);
     const Case cases[] = {
         {"text.bmp", "this is not a picture"},
+        {"empty.bmp", ""},
         {"truncated.bmp", bmp.left(bmp.size() / 2)},
         {"absurd.bmp", absurd},
     };
-    for (const Case& c : cases) {
-        const QString path = QDir(dir.path()).filePath(c.name);
+    auto write = [&](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
+        f.write(bytes);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(dir.path()).filePath(c.name);
+        write(path, c.bytes);
         errors.clear();
         dialogs->files = {path};
         Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        ASSERT_EQ(errors.size(), 1) << c.name;
+        ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
-        // The level was applied first: the setup page without a game; the picture stays.
-        EXPECT_EQ(Now().page, 0) << c.name;
-        EXPECT_FALSE(Now().resumable);
-        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_EQ(Now(), held);
+        EXPECT_EQ(PuzzleList->Items(0), first);
+        EXPECT_EQ(form->FImageFile, heldFile);
         EXPECT_EQ(form->ImageGame->Picture().Image(), before);
         EXPECT_EQ(PuzzleList->FOrigin, origin);
     }
+
+    // From the setup page, a catalog picture that went bad keeps the game held and resumable.
+    Key(Qt::Key_F10);
+    const State setup = Now();
+    write(QDir(dir.path()).filePath("Pict/sea/b.bmp"), "damaged");
+    errors.clear();
+    form->DrawGridFiles->SetRow(1);
+    Press(form->GraphButtonGame);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Now(), setup);
+    EXPECT_EQ(PuzzleList->Items(0), first);
+
+    // The next save names the held picture and loads back.
+    const QString saved = SaveTo("held.puz");
+    EXPECT_EQ(TIniFile(saved).ReadString("Game", "Image", ""), heldFile);
+    dialogs->files = {saved};
+    errors.clear();
+    Press(form->GraphButtonLoad);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(PuzzleList->Count(), 4);
+}
+
+TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
+{
+    OpenPicture("sea/a.bmp");
+    Key(Qt::Key_F3);
+    const State held = Now();
+    const QString heldFile = form->FImageFile;
+    const QImage before = form->ImageGame->Picture().Image();
+    // On a board big enough for it, a picture of more small pieces than the memory limit takes.
+    form->resize(5200, 5200);
+    const QString huge = QDir(dir.path()).filePath("huge.jpg");
+    {
+        QImage image(5000, 5000, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(huge, "JPEG", 10));
+    }
+    form->GraphButtonLevelHigh->SetChecked(true);
+    dialogs->files = {huge};
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка слишком велика"))) << errors[0].toStdString();
+    EXPECT_EQ(Now(), held);
+    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(form->FImageFile, heldFile);
+    EXPECT_EQ(form->ImageGame->Picture().Image(), before);
+    EXPECT_EQ(TIniFile(SaveTo("held.puz")).ReadString("Game", "Image", ""), heldFile);
+}
+
+TEST_F(GameFlowTest, OddPicturesGiveASmallGameOrAnErrorThatKeepsTheHeldGame)
+{
+    const QString jpeg = QDir(dir.path()).filePath("photo.jpg");
+    QByteArray photo;
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(jpeg, "JPEG"));
+        QFile file(jpeg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        photo = file.readAll();
+    }
+    struct Case {
+        const char* name;
+        QSize size;        // a picture of this size, or
+        QByteArray bytes;  // these bytes
+    };
+    const Case cases[] = {
+        {"dot.png", {1, 1}, {}},
+        {"line.png", {16384, 1}, {}},
+        {"cut.jpg", {}, photo.left(photo.size() / 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(dir.path()).filePath(c.name);
+        if (c.size.isValid()) {
+            QImage image(c.size, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            ASSERT_TRUE(image.save(path, "PNG"));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        OpenPicture("sea/a.bmp");
+        const State held = Now();
+        errors.clear();
+        dialogs->files = {path};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        if (!errors.isEmpty()) {
+            EXPECT_EQ(Now(), held);
+            EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/a.bmp"));
+            continue;
+        }
+        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_GT(PuzzleList->Count(), 0);
+        const int cell = PuzzleList->CellSize();
+        EXPECT_LE(PuzzleList->FColCount, (form->PanelImage->width() - 4) / cell);
+        EXPECT_LE(PuzzleList->FRowCount, (form->PanelImage->height() - 4) / cell);
+    }
+}
+
+// The keys of section [Game] of a saved file, in their order.
+QStringList GameKeys(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inGame = false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            inGame = text == QStringLiteral("[Game]");
+        else if (inGame && text.contains(QLatin1Char('=')))
+            keys << text.section(QLatin1Char('='), 0, 0);
+    }
+    return keys;
+}
+
+TEST_F(GameFlowTest, ABigPictureIsScaledToFitTheBoardAndComesBackWithTheSameGrid)
+{
+    const QString wide = QDir(dir.path()).filePath("wide.png");
+    {
+        QImage image(3000, 400, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(wide, "PNG"));
+    }
+    dialogs->files = {wide};
+    Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const int c = PuzzleList->CellSize();
+    const QSize board(form->PanelImage->width(), form->PanelImage->height());
+    const QSize fitted(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height());
+    // As many columns as the board holds with the grid's frame inside its bevel, the rows in
+    // proportion, and the hint showing the picture as loaded.
+    EXPECT_EQ(PuzzleList->FColCount, (board.width() - 4) / c);
+    EXPECT_EQ(fitted, QSize(PuzzleList->FColCount * c, PuzzleList->FRowCount * c));
+    EXPECT_LT(std::abs(fitted.height() - 400.0 * fitted.width() / 3000), c);
+    const QPoint o = PuzzleList->FOrigin;
+    EXPECT_GE(o.x() - 1, 1);
+    EXPECT_LE(o.x() + fitted.width(), board.width() - 2);
+    EXPECT_EQ(thumbnail->Image->Picture().Width(), 3000);
+
+    // Saved with the grid's size; restored on a smaller board with the same grid, a board piece
+    // in the same place relative to it (the middle one, which stays on the smaller board).
+    Key(Qt::Key_F3);
+    const int middle = PuzzleList->FColCount / 2;
+    TPiece* piece = PuzzleList->Items(middle);
+    PuzzleList->FBusy = true;
+    piece->SetParent(form->PanelImage);
+    piece->SetBounds(o.x() + middle * c - PuzzleList->PetalSize(), o.y() - PuzzleList->PetalSize(), piece->Width(),
+                     piece->Height());
+    PuzzleList->FBusy = false;
+    const QString path = SaveTo("wide.puz");
+    EXPECT_EQ(GameKeys(path), (QStringList {"Image", "Level", "Spilled", "Fitted width", "Fitted height", "Count",
+                                            "Left offset", "Right offset"}));
+    const int rows = PuzzleList->FRowCount, cols = PuzzleList->FColCount;
+    form->resize(form->width() - 200, form->height() - 150);
+    ASSERT_LT(form->PanelImage->width(), board.width());
+    dialogs->files = {path};
+    Press(form->GraphButtonLoad);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(PuzzleList->FRowCount, rows);
+    EXPECT_EQ(PuzzleList->FColCount, cols);
+    EXPECT_EQ(QSize(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height()), fitted);
+    EXPECT_EQ(PuzzleList->Items(middle)->Parent(), form->PanelImage);
+    EXPECT_TRUE(PuzzleList->Items(middle)->IsInPlace());
+    EXPECT_EQ(GameKeys(SaveTo("again.puz")), GameKeys(path));
+
+    // A file without the fit keys is read by the unscaled rule: for this picture that grid is
+    // another one, so the file no longer matches it.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        for (const QByteArray& key : {QByteArray("Fitted width="), QByteArray("Fitted height=")}) {
+            const qsizetype at = bytes.indexOf(key);
+            ASSERT_GE(at, 0);
+            bytes.remove(at, bytes.indexOf('\n', at) + 1 - at);
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    dialogs->files = {path};
+    Press(form->GraphButtonLoad);
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
+
+    // A picture that fits keeps its whole cells unscaled, and its file gains no key.
+    errors.clear();
+    OpenPicture("sea/a.bmp");
+    EXPECT_EQ(GameKeys(SaveTo("small.puz")),
+              (QStringList {"Image", "Level", "Spilled", "Count", "Left offset", "Right offset"}));
 }
 
 TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
@@ -338,6 +540,65 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
     EXPECT_EQ(Now(), failed);
 }
 
+TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)
+{
+    // The player's own picture and document folders, as the desktop names them.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString pictures = home.filePath("Изображения"), documents = home.filePath("Документы");
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(documents) && QDir().mkpath(home.filePath("config")));
+    {
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\nXDG_DOCUMENTS_DIR=\"%2\"\n").arg(pictures, documents).toUtf8());
+    }
+    struct ConfigHome {
+        explicit ConfigHome(const QString& path)
+            : old(qgetenv("XDG_CONFIG_HOME"))
+        {
+            qputenv("XDG_CONFIG_HOME", path.toUtf8());
+        }
+        ~ConfigHome()
+        {
+            if (old.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", old);
+        }
+        QByteArray old;
+    } configHome(home.filePath("config"));
+
+    auto pictureDialog = [&](const QString& file) {
+        dialogs->files = {file};
+        Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        return dialogs->folders.last();
+    };
+    auto gameDialog = [&](TGraphButton* button, const QString& file) {
+        dialogs->files = {file};
+        Press(button);
+        return dialogs->folders.last();
+    };
+    const QString sea = QDir(dir.path()).filePath("Pict/sea");
+    const QString games = QDir(dir.path()).filePath("games");
+    ASSERT_TRUE(QDir().mkpath(games));
+
+    EXPECT_EQ(pictureDialog(sea + "/a.bmp"), pictures);
+    EXPECT_EQ(dialogs->dialogs.last(),
+              QStringLiteral("Загрузить картинку|Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|"
+                             "Картинки BMP (*.bmp)|*.bmp|bmp"));
+    EXPECT_EQ(gameDialog(form->GraphButtonSave, games + "/one.puz"), documents);
+    // Each kind remembers its own folder, for open and save alike; a cancelled dialog changes nothing.
+    EXPECT_EQ(pictureDialog(QString()), sea);
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, QString()), games);
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, games + "/one.puz"), games);
+    const QString elsewhere = home.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    gameDialog(form->GraphButtonSave, elsewhere + "/two.puz");
+    EXPECT_EQ(gameDialog(form->GraphButtonLoad, QString()), elsewhere);
+    EXPECT_EQ(pictureDialog(QString()), sea);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
 {
     OpenPicture("sea/a.bmp");
@@ -365,20 +626,75 @@ TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
 
 TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
 {
+    // The picture grid lists files in the order the file system gives them: find b.bmp by name.
+    const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
+    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    ASSERT_GE(bRow, 0);
     auto doubleClickRow = [&](int row) {
         form->DrawGridFiles->SetRow(row);
         const QRect cell = form->DrawGridFiles->CellRect(0, row);
         QTest::mouseDClick(form->DrawGridFiles, Qt::LeftButton, Qt::NoModifier, cell.center());
     };
     ASSERT_GE(form->DrawGridFiles->RowCount(), 3);
-    doubleClickRow(1); // b.bmp, 120 x 60
+    doubleClickRow(bRow); // 120 x 60
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
-    EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/b.bmp"));
+    EXPECT_EQ(form->FImageFile, b);
 
     // A row beyond the list: only the level is applied, which ends the held game.
     Key(Qt::Key_F10);
-    doubleClickRow(2);
+    doubleClickRow(form->FPictureFiles.size());
     EXPECT_EQ(form->FImageFile, QString());
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
+{
+    const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
+    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    ASSERT_GE(bRow, 0);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (Case c : {Case {Qt::Key_Return, Qt::NoModifier}, Case {Qt::Key_Enter, Qt::KeypadModifier},
+                   Case {Qt::Key_Space, Qt::NoModifier}}) {
+        SCOPED_TRACE(c.key);
+        Key(Qt::Key_F10);
+        form->GraphButtonLevelLow->Click(); // no game held
+        form->DrawGridFiles->SetRow(bRow);
+        QTest::keyClick(form->DrawGridFiles, c.key, c.modifiers);
+        EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+        EXPECT_EQ(form->FImageFile, b);
+    }
+    // Other keys still move the highlight and start nothing.
+    Key(Qt::Key_F10);
+    form->GraphButtonLevelLow->Click();
+    form->DrawGridFiles->SetRow(0);
+    QTest::keyClick(form->DrawGridFiles, Qt::Key_Down);
+    EXPECT_EQ(form->DrawGridFiles->Row(), 1);
+    EXPECT_EQ(Now().page, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GameFlowTest, TheSetupClipPlaysOnTheSetupPageOnlyAndIsClearedOnTheGamePage)
+{
+    ASSERT_TRUE(form->Animate->Open()) << "the clip beside the program is missing";
+    EXPECT_TRUE(form->Animate->Active());
+    EXPECT_EQ(form->Animate->FileName(), form->ClipFileName());
+    QSignalSpy frames(form->Animate, &TAnimate::FrameChanged);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 3000));
+
+    OpenPicture("sea/a.bmp");
+    EXPECT_FALSE(form->Animate->Active());
+    EXPECT_FALSE(form->Animate->Open());
+    EXPECT_TRUE(form->Animate->FileName().isEmpty());
+    frames.clear();
+    QTest::qWait(150);
+    EXPECT_EQ(frames.count(), 0);
+
+    Key(Qt::Key_F10);
+    EXPECT_TRUE(form->Animate->Active());
+    EXPECT_EQ(form->Animate->CurrentFrame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 1; }, 3000));
 }

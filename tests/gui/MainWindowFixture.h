@@ -32,25 +32,33 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString OpenFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override
+    QString OpenFile(QWidget*, const QString& title, const QString& filter, const QString& suffix,
+                     const QString& folder) override
     {
-        dialogs.push_back(title + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
-        return Next();
+        return Next(title, filter, suffix, folder);
     }
-    QString SaveFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override
+    QString OpenPicture(QWidget*, const QString& title, const QString& filter, const QString& suffix,
+                        const QString& folder) override
     {
-        dialogs.push_back(title + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
-        return Next();
+        return Next(title, filter, suffix, folder);
+    }
+    QString SaveFile(QWidget*, const QString& title, const QString& filter, const QString& suffix,
+                     const QString& folder) override
+    {
+        return Next(title, filter, suffix, folder);
     }
 
     std::deque<bool> answers;
     std::deque<QString> files;
     QStringList questions;
-    QStringList dialogs;
+    QStringList dialogs; // title|filter|suffix of every dialog shown
+    QStringList folders; // the folder each started in
 
 private:
-    QString Next()
+    QString Next(const QString& title, const QString& filter, const QString& suffix, const QString& folder)
     {
+        dialogs.push_back(title + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
+        folders.push_back(folder);
         if (files.empty())
             return QString();
         QString f = files.front();

@@ -215,3 +215,23 @@ TEST_F(PuzzleListTest, RefusesAPictureWhosePiecesWouldNotFitInMemory)
     EXPECT_EQ(PuzzleList->Items(0), kept);
     EXPECT_FALSE(PuzzleList->FBusy);
 }
+
+TEST_F(PuzzleListTest, APieceOnItsOwnCellIsInPlaceOnlyInItsHomeOrientation)
+{
+    Cut(2, 2, 2);
+    int solved = 0;
+    PuzzleList->FOnSolved = [&](TObject*) { ++solved; };
+    TPiece* piece = PuzzleList->PieceAt(1, 1);
+    ASSERT_EQ(Pos(piece), Home(piece));
+    for (int orientation : {1, 2, 3}) {
+        piece->FOrientation = static_cast<std::uint8_t>(orientation);
+        EXPECT_FALSE(piece->IsInPlace()) << orientation;
+        EXPECT_NO_THROW(PuzzleList->CheckSolved()) << orientation;
+    }
+    EXPECT_EQ(solved, 0);
+    piece->FOrientation = 0;
+    EXPECT_TRUE(piece->IsInPlace());
+    EXPECT_THROW(PuzzleList->CheckSolved(), EAbort);
+    EXPECT_EQ(solved, 1);
+    PuzzleList->FOnSolved = nullptr;
+}

@@ -471,6 +471,16 @@ TEST_F(SavedGameTest, ReadsTheGameHeaderWithDefaultsAndRefusesUnknownLevels)
         {"Level=3\r\n", std::nullopt},
         {"Level=-1\r\n", std::nullopt},
         {"Level=256\r\n", std::nullopt},
+        // The size of a picture scaled down to fit the board: both keys or neither.
+        {"Fitted width=840\r\nFitted height=600\r\n", TGameHeader {"", 2, false, {840, 600}}},
+        {"Level=0\r\nFitted width=0x1E\r\nFitted height=30\r\n", TGameHeader {"", 0, false, {30, 30}}},
+        {"Fitted width=840\r\n", std::nullopt},
+        {"Fitted height=600\r\n", std::nullopt},
+        {"Fitted width=0\r\nFitted height=600\r\n", std::nullopt},
+        {"Fitted width=-60\r\nFitted height=600\r\n", std::nullopt},
+        {"Fitted width=wide\r\nFitted height=600\r\n", std::nullopt},
+        {"Fitted width=16440\r\nFitted height=60\r\n", std::nullopt},
+        {"Fitted width=16380\r\nFitted height=16380\r\n", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game.toStdString());
@@ -489,7 +499,21 @@ TEST_F(SavedGameTest, ReadsTheGameHeaderWithDefaultsAndRefusesUnknownLevels)
         EXPECT_EQ(header.Image, c.expected->Image);
         EXPECT_EQ(header.Level, c.expected->Level);
         EXPECT_EQ(header.Spilled, c.expected->Spilled);
+        EXPECT_EQ(header.Fitted, c.expected->Fitted);
     }
+}
+
+TEST_F(SavedGameTest, AScaledPicturesFileGainsOnlyItsFitKeys)
+{
+    BuildExample();
+    SaveGame(path, {QStringLiteral("C:\\Pictures\\Lake.bmp"), 0, true, QSize(60, 60)});
+    QByteArray expected = ExampleFile;
+    const QByteArray spilled = "Spilled=1\r\n";
+    expected.insert(expected.indexOf(spilled) + spilled.size(), "Fitted width=60\r\nFitted height=60\r\n");
+    EXPECT_EQ(ReadBytes(path), expected);
+    PuzzleList->Clear();
+    EXPECT_EQ(Load(path).Fitted, QSize(60, 60));
+    EXPECT_EQ(PuzzleList->Count(), 4);
 }
 
 TEST_F(SavedGameTest, SavingReplacesTheWholeOldFileOrNothingOfIt)

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The hint window as a player meets it: on a bare X server, and under a window manager
+# (openbox), where it must stay above the full-screen main window, start framed above the hint
+# bar and go away and come back with the main window.
+source "$(dirname "$0")/lib.sh"
+
+# Starts a game from the first catalog picture and checks the hint button.
+open_hint() {
+    xdotool mousemove --sync 647 125
+    xdotool click --repeat 2 --delay 80 1
+    sleep 1.5
+    BEFORE=$(shot "$1-before")
+    click_at 434 707                       # "Подсказка" (407, 7, 54 x 40 on the bar at y 680)
+    sleep 0.5
+    HINT=""
+    for _ in $(seq 50); do
+        HINT=$(xdotool search --onlyvisible --name "^Подсказка$" 2>/dev/null | head -n1 || true)
+        [[ -n "$HINT" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$HINT" ]] || { echo "the hint window did not appear" >&2; return 1; }
+    sleep 0.5
+}
+
+# The client area of a window as "x y width height".
+client_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+expect_client() {
+    local got
+    got=$(client_of "$HINT")
+    [[ "$got" == "$1" ]] || { echo "$2: the hint window's client is at $got, expected $1" >&2; return 1; }
+}
+
+mapped() {
+    xwininfo -id "$1" | grep -q "Map State: IsViewable"
+}
+
+quit_game() {
+    key alt+x
+    answer_question Return
+    wait_game_exit
+}
+
+# --- a bare X server: no frame, centred on the hint bar (768 - 32 - 100 = 636).
+start_xvfb
+start_game
+open_hint bare
+expect_client "442 636 140 100" "without a window manager"
+quit_game
+
+# --- openbox.
+openbox >/dev/null 2>&1 &
+OPENBOX_PID=$!
+trap 'kill "$OPENBOX_PID" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+start_game
+open_hint wm
+# Client 140 x 100; the frame as the window manager reports it: centred, its bottom on the hint bar.
+read -r L R T B < <(xprop -id "$HINT" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+[[ -n "$T" ]] || { echo "openbox gave the hint window no frame" >&2; exit 1; }
+expect_client "$((512 - (140 + L + R) / 2 + L)) $((768 - 32 - (100 + T + B) + T)) 140 100" "under openbox"
+xprop -id "$HINT" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$WINDOW")" \
+    || { echo "the hint window does not belong to the main window" >&2; exit 1; }
+
+# A pixel in the middle of the hint shows the picture, not the command bar beneath it.
+read -r X Y W H < <(client_of "$HINT")
+PX=$((X + W / 2)) PY=$((Y + H / 2))
+SHOWN=$(pixel "$(shot wm-shown)" $PX $PY)
+[[ "$SHOWN" != "$(pixel "$BEFORE" $PX $PY)" ]] || { echo "the hint window is not on top" >&2; exit 1; }
+# Still on top after a click on the board.
+click_at 300 300
+expect_pixel "$(shot wm-after-click)" $PX $PY "$SHOWN"
+
+# Minimising the game takes the hint window along; restoring brings both back.
+click_at 965 21                            # the header's minimise button
+sleep 0.5
+! mapped "$HINT" || { echo "the hint window stayed on the desktop" >&2; exit 1; }
+! mapped "$WINDOW" || { echo "the main window did not minimise" >&2; exit 1; }
+xdotool windowactivate "$WINDOW"
+sleep 1
+mapped "$HINT" || { echo "the hint window did not come back" >&2; exit 1; }
+expect_pixel "$(shot wm-restored)" $PX $PY "$SHOWN"
+
+# Closed by the window manager it only hides, and the hint button follows: one click shows it.
+shown() {
+    xdotool search --onlyvisible --name "^Подсказка$" >/dev/null 2>&1
+}
+xdotool windowactivate --sync "$HINT" key alt+F4
+sleep 0.5
+! shown || { echo "the hint window did not close" >&2; exit 1; }
+click_at 434 707
+sleep 0.5
+shown || { echo "the hint button did not follow the closed window" >&2; exit 1; }
+quit_game
+echo "1 passed, 0 failed"
