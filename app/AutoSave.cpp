@@ -101,5 +101,5 @@ void TAutoSave::Remove()
     if (!Exists())
         return;
     if (!QFile::remove(FileName()) && callbacks_.failed)
-        callbacks_.failed(QStringLiteral("Cannot remove %1").arg(FileName()));
+        callbacks_.failed(QStringLiteral("Не удалось удалить файл %1").arg(FileName()));
 }
