@@ -3,6 +3,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QARVELO_BUILD_DIR:-$ROOT/build}"
+# Compiles through ccache when it is installed: a second clone or build folder then reuses what
+# the first compiled.
+CMAKE_LAUNCHER=()
+command -v ccache >/dev/null && CMAKE_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # Installs the packages of the given lists (files in scripts/) that are not installed yet.
 ensure_packages() {
@@ -25,6 +29,6 @@ ensure_packages() {
 
 # Configures the main build with the given CMake options and builds everything it holds.
 build_all() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_LAUNCHER[@]}" "$@" >/dev/null
     cmake --build "$BUILD_DIR"
 }
