@@ -3,15 +3,22 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QARVELO_BUILD_DIR:-$ROOT/build}"
+# Compiles through ccache when it is installed: a second clone or build folder then reuses what
+# the first compiled.
+CMAKE_LAUNCHER=()
+command -v ccache >/dev/null && CMAKE_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# Installs the packages of the given lists (files in scripts/) that are not installed yet.
 ensure_packages() {
-    local missing=() pkg
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
-    done < "$ROOT/scripts/packages.txt"
+    local missing=() pkg list
+    for list in "$@"; do
+        while read -r pkg; do
+            [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+            if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+                missing+=("$pkg")
+            fi
+        done < "$ROOT/scripts/$list"
+    done
     [[ ${#missing[@]} -eq 0 ]] && return 0
     local sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo -n)
@@ -20,7 +27,8 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures the main build with the given CMake options and builds everything it holds.
 build_all() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_LAUNCHER[@]}" "$@" >/dev/null
     cmake --build "$BUILD_DIR"
 }

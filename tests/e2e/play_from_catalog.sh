@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A player starts a game from the shipped catalog by double-clicking a picture, cuts it, spills
-# it, moves a few pieces and saves the game through the dialog.
+# it, moves a few pieces (checking the board and the box on screen) and saves the game through the dialog.
 source "$(dirname "$0")/lib.sh"
 WORK=$(mktemp -d)
 trap 'cleanup; rm -rf "$WORK"' EXIT
@@ -17,18 +17,58 @@ expect_not_background() {
 }
 expect_not_background "$s" 647 125
 
+# How many pixels of a rectangle "WxH+X+Y" differ between two screenshots.
+changed_in() {
+    local a b
+    a=$(mktemp --suffix=.png) b=$(mktemp --suffix=.png)
+    convert "$1" -crop "$3" +repage "$a"
+    convert "$2" -crop "$3" +repage "$b"
+    compare -metric AE "$a" "$b" null: 2>&1 || true
+    rm -f "$a" "$b"
+}
+# How many colours a rectangle "WxH+X+Y" of a screenshot holds.
+colours_in() {
+    convert "$1" -crop "$2" +repage -format "%k" info:
+}
+PICTURE=720x540+66+91                      # the picture's place on the board, centred in it
+BOX=164x626+853+47                         # the box inside its bevel
+
 # Double click on the top picture: cut at the low level and shown assembled on the board.
 xdotool mousemove --sync 647 125
 xdotool click --repeat 2 --delay 80 1
 sleep 1.5
 s=$(shot cut)
 expect_pixel "$s" 936 300 "0,96,96"       # the box is still empty
+n=$(colours_in "$s" "$BOX")
+[[ $n -eq 1 ]] || { echo "the box holds $n colours before the spill" >&2; exit 1; }
+n=$(colours_in "$s" "$PICTURE")
+[[ $n -gt 1000 ]] || { echo "the assembled picture shows only $n colours" >&2; exit 1; }
+
+# The spill empties the board down to its backdrop and marks and fills the box.
 key F3
 sleep 1.5
-s=$(shot spilled)
-# Move a few pieces from the box onto the board: a game in progress.
+spilled=$(shot spilled)
+n=$(colours_in "$spilled" "$PICTURE")
+[[ $n -le 3 ]] || { echo "the board still shows $n colours after the spill" >&2; exit 1; }
+expect_pixel "$spilled" 200 300 "0,96,96"
+n=$(colours_in "$spilled" "$BOX")
+[[ $n -gt 1000 ]] || { echo "the box shows only $n colours after the spill" >&2; exit 1; }
+
+# Move a few pieces from the box onto the board: each leaves the box (which shows what lay under
+# it) and shows up where it was dropped. The piece was held by its 60 px core and snaps at most
+# half a cell away, so its core lands inside the 181 x 181 square around the drop point.
+before=$spilled
 for y in 120 260 400 540; do
-    drag 936 "$y" $((200 + y)) $((120 + y / 2))
+    x1=$((200 + y)) y1=$((120 + y / 2))
+    drag 936 "$y" "$x1" "$y1"
+    after=$(shot "drag-$y")
+    left=$(changed_in "$before" "$after" "$BOX")
+    arrived=$(changed_in "$before" "$after" "181x181+$((x1 - 90))+$((y1 - 90))")
+    if [[ $left -lt 40 || $arrived -lt 2000 ]]; then
+        echo "the drag from (936, $y) to ($x1, $y1) changed $left pixels in the box, $arrived on the board" >&2
+        exit 1
+    fi
+    before=$after
 done
 shot in-progress >/dev/null
 

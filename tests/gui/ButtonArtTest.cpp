@@ -1,30 +1,13 @@
+#include "MainWindowFixture.h"
+
+#include "controls/GraphButton.h"
 #include "res/ButtonArt.h"
-#include "res/DefaultGlyphs.h"
 #include "res/GlyphState.h"
 #include "res/TitleArt.h"
 
-#include <QFont>
-#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// The panels the buttons sit on, so the sheet shows them as the window does.
-QColor BackdropOf(const TButtonArtEntry& entry)
-{
-    const QString name = QLatin1String(entry.name);
-    if (name == QLatin1String("GraphButtonIcon"))
-        return QColor(0, 120, 120);
-    if (name == QLatin1String("GraphButtonMinimize") || name == QLatin1String("GraphButtonClose"))
-        return QColor(0, 126, 126);
-    if (entry.picture == TArtPicture::Label)
-        return QColor(0, 96, 96);
-    return QColor(0, 120, 120);
-}
-
-} // namespace
 
 TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
 {
@@ -119,60 +102,39 @@ TEST(TitleArt, PictureAndIconHaveTheirSizes)
     EXPECT_EQ(qAlpha(piece.pixel(32, 40)), 255);
 }
 
-// Writes every glyph of every button, the default glyphs, the title and the icon into one
-// picture in the build folder, for a look by eye.
-TEST(ButtonArt, WritesContactSheet)
+// The artwork is drawn from its own table of sizes and the window places its buttons from the
+// layout: the real window's buttons must get pictures of exactly their size, covering it.
+using ButtonArtInWindow = MainWindowFixture;
+
+TEST_F(ButtonArtInWindow, EveryButtonHasArtworkOfItsLayoutSize)
 {
-    constexpr int kMargin = 8, kNameWidth = 190, kGap = 10, kRowGap = 8;
-    const auto table = ButtonArtTable();
-    constexpr int kHeading = 18;
-    int cell = 0;
-    int height = kMargin + kHeading;
-    for (const TButtonArtEntry& entry : table) {
-        cell = std::max(cell, entry.button.width());
-        height += entry.button.height() + kRowGap;
-    }
-    height += DefaultGlyphSize + kRowGap + TitlePictureHeight + kRowGap + 64 + kMargin;
-    const int width = kMargin + kNameWidth + GlyphStateCount * (cell + kGap) + kMargin;
-    QImage sheet(width, height, QImage::Format_RGB32);
-    sheet.fill(QColor(0, 128, 128));
-    QPainter p(&sheet);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    p.setFont(font);
-    p.setPen(Qt::white);
-
-    int y = kMargin;
-    for (int state = 0; state < GlyphStateCount; ++state)
-        p.drawText(QRect(kMargin + kNameWidth + state * (cell + kGap), y, cell, kHeading), Qt::AlignLeft,
-                   QLatin1String(GlyphResNames[state]));
-    y += kHeading;
-    for (const TButtonArtEntry& entry : table) {
-        const QString name = QLatin1String(entry.name);
-        p.drawText(QRect(kMargin, y, kNameWidth, entry.button.height()), Qt::AlignVCenter, name);
+    QSet<QString> inWindow;
+    for (TGraphButton* button : form->findChildren<TGraphButton*>()) {
+        SCOPED_TRACE(button->Name.toStdString());
+        inWindow.insert(button->Name);
+        QSize expected = button->BoundsRect().size();
+        // The exit button is 2 px taller than its pictures, which it draws one pixel down.
+        if (button->Name == QLatin1String("GraphButtonQuit"))
+            expected -= QSize(0, 2);
+        const QRgb transparent = button->TransparentColor().rgb() & 0x00FFFFFFu;
         for (int state = 0; state < GlyphStateCount; ++state) {
-            const int x = kMargin + kNameWidth + state * (cell + kGap);
-            const QRect place(x, y, entry.button.width(), entry.button.height());
-            p.fillRect(place, BackdropOf(entry));
-            const TBitmap glyph = ButtonGlyph(name, state);
-            p.drawImage(place.left() + (place.width() - glyph.Width()) / 2,
-                        place.top() + (place.height() - glyph.Height()) / 2, glyph.Image());
+            const TBitmap* glyph = button->GetGlyph(state);
+            ASSERT_NE(glyph, nullptr);
+            EXPECT_EQ(glyph->Width(), expected.width()) << "state " << state;
+            EXPECT_EQ(glyph->Height(), expected.height()) << "state " << state;
+            int holes = 0;
+            for (int y = 0; y < glyph->Height(); ++y)
+                for (int x = 0; x < glyph->Width(); ++x)
+                    holes += (glyph->Pixel(x, y) & 0x00FFFFFFu) == transparent;
+            EXPECT_EQ(holes, 0) << "state " << state;
         }
-        y += entry.button.height() + kRowGap;
     }
-    p.drawText(QRect(kMargin, y, kNameWidth, DefaultGlyphSize), Qt::AlignVCenter, QStringLiteral("default glyphs"));
-    for (int state = 0; state < GlyphStateCount; ++state)
-        p.drawImage(kMargin + kNameWidth + state * (cell + kGap), y, DefaultGlyph(state).Image());
-    y += DefaultGlyphSize + kRowGap;
-    p.drawText(QRect(kMargin, y, kNameWidth, TitlePictureHeight), Qt::AlignVCenter, QStringLiteral("title"));
-    p.drawImage(kMargin + kNameWidth, y, TitlePicture());
-    y += TitlePictureHeight + kRowGap;
-    p.drawText(QRect(kMargin, y, kNameWidth, 64), Qt::AlignVCenter, QStringLiteral("icon"));
-    p.drawImage(kMargin + kNameWidth, y, ApplicationIconImage(64));
-    p.drawImage(kMargin + kNameWidth + 80, y + 16, ApplicationIconImage(32));
-    p.end();
-
-    const QString path = QStringLiteral(QARVELO_BUILD_DIR "/button-sheet.png");
-    ASSERT_TRUE(sheet.save(path)) << path.toStdString();
-    EXPECT_EQ(QImage(path).size(), sheet.size());
+    QSet<QString> inTable;
+    for (const TButtonArtEntry& entry : ButtonArtTable())
+        inTable.insert(QLatin1String(entry.name));
+    const QStringList onlyWindow = QSet(inWindow).subtract(inTable).values();
+    const QStringList onlyTable = QSet(inTable).subtract(inWindow).values();
+    EXPECT_TRUE(onlyWindow.isEmpty() && onlyTable.isEmpty())
+        << "buttons without artwork: " << onlyWindow.join(' ').toStdString()
+        << "; artwork without a button: " << onlyTable.join(' ').toStdString();
 }
