@@ -63,6 +63,13 @@ struct BenchGame {
         PuzzleList->SetBox(nullptr);
     }
 
+    // Cuts the picture, releasing the pieces of the cut before, as a new game does.
+    void Cut()
+    {
+        PuzzleList->Cut(&picture);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     QWidget window;
     TPanel* board = nullptr;
     TPanel* box = nullptr;
