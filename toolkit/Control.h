@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -172,9 +173,36 @@ public:
     virtual void Paint(QPainter& canvas);
 
 private:
+    friend class TWinControl;
     QRect bounds_;
     bool enabled_ = true;
     bool visible_ = true;
+    std::int64_t zOrder_ = 0; // place in the parent's stacking order: higher lies above
+};
+
+// The windowless children of a window control by place: its area cut into square tiles, each
+// listing the children that overlap it, so that painting an area or finding the control under a
+// point looks only at the children near it, however many the window holds. Children beyond the
+// area count for the tiles at its edge.
+class TControlTiles {
+public:
+    TControlTiles();
+    // Lays the tiles out afresh over an area of the given size.
+    void Reset(QSize area, const std::vector<TGraphicControl*>& controls);
+    void Add(TGraphicControl* control, const QRect& bounds);
+    void Remove(TGraphicControl* control, const QRect& bounds);
+    void Move(TGraphicControl* control, const QRect& from, const QRect& to);
+    // Appends the controls on the tiles that `area` touches; a control may come more than once.
+    void Collect(const QRect& area, std::vector<TGraphicControl*>& found) const;
+    // The controls on the tile under a point.
+    const std::vector<TGraphicControl*>& At(QPoint p) const;
+
+private:
+    static constexpr int TileSize = 64;
+    QRect TileRange(const QRect& r) const; // in tiles, clamped to the grid
+    int cols_ = 1;
+    int rows_ = 1;
+    std::vector<std::vector<TGraphicControl*>> tiles_;
 };
 
 // A window control: a QWidget that owns, paints and routes the mouse to its windowless children.
@@ -212,6 +240,12 @@ public:
     virtual QRect AdjustClientRect() const { return rect(); }
     void Realign();
 
+    // While held, changes of windowless children (moves, stacking, coming and going) do not each
+    // ask for a repaint: the whole window is repainted once when the last hold ends. For changing
+    // many pieces at once, where thousands of small repaint requests cost more than one large one.
+    void BeginUpdate();
+    void EndUpdate();
+
     // The dotted frame drawn over everything, as with XOR: drawing it again erases it.
     void DrawFocusRect(const QRect& rect);
     bool HasFocusRect(const QRect& rect) const;
@@ -236,14 +270,35 @@ private:
     friend class TGraphicControl;
     void AddChild(TControl* child);
     void RemoveChild(TControl* child);
+    // Asks for a repaint of an area that a windowless child changed, unless updates are held.
+    void ChildAreaChanged(const QRect& area);
+    // The place of a windowless child in graphics_, found by its stacking order.
+    std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
     void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
     void UpdatePointerFeedback(QPoint local);
 
     QColor color_;
     std::vector<TControl*> children_;
-    std::vector<TGraphicControl*> graphics_;
+    std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
+    TControlTiles tiles_;
+    std::int64_t topZ_ = 0;
+    std::int64_t bottomZ_ = 0;
+    int updateHolds_ = 0;
+    bool updateHeld_ = false;
     std::vector<QRect> focusRects_;
     bool aligning_ = false;
+};
+
+// Holds a window control's updates (BeginUpdate) for its lifetime; a null control is ignored.
+class TUpdateHold {
+public:
+    explicit TUpdateHold(TWinControl* control);
+    ~TUpdateHold();
+    TUpdateHold(const TUpdateHold&) = delete;
+    TUpdateHold& operator=(const TUpdateHold&) = delete;
+
+private:
+    QPointer<TWinControl> control_;
 };
 
 // Application-wide state: the current hint and its change event.
