@@ -330,6 +330,16 @@ void TPiece::Paint(QPainter& canvas)
     Draw(canvas, 1, 1, FMask, SRCAND);
 }
 
+void TPiece::PaintArea(QPainter& painter, const QRect& area)
+{
+    if (FImage.Empty()) {
+        TGraphicControl::PaintArea(painter, area);
+        return;
+    }
+    // Just the part of the image under the area: no clip or move of the painter to set and undo.
+    painter.drawImage(area.topLeft(), FImage.Image(), area.translated(-Left(), -Top()));
+}
+
 // ---------------------------------------------------------------------------------- placement
 
 QPoint TPiece::AdjustPosition(QPoint p)

@@ -38,6 +38,7 @@ public:
     void BuildImage();
     void FreeImage();
     void Paint(QPainter& canvas) override;
+    void PaintArea(QPainter& painter, const QRect& area) override;
 
     // Placement.
     QPoint AdjustPosition(QPoint p);

@@ -410,6 +410,19 @@ void TGraphicControl::Paint(QPainter&)
 {
 }
 
+void TGraphicControl::PaintArea(QPainter& painter, const QRect& area)
+{
+    painter.save();
+    // Restored however the paint ends: a failing control must not leave its clip to the next.
+    struct Restore {
+        QPainter& painter;
+        ~Restore() { painter.restore(); }
+    } restore {painter};
+    painter.setClipRect(area);
+    painter.translate(bounds_.topLeft());
+    Paint(painter);
+}
+
 // ------------------------------------------------------------------------------- TWinControl
 
 TWinControl::TWinControl(QWidget* parent)
@@ -640,11 +653,7 @@ void TWinControl::paintEvent(QPaintEvent* event)
         const QRect r = c->BoundsRect();
         if (!c->Visible() || !r.intersects(area))
             continue;
-        painter.save();
-        painter.setClipRect(r.intersected(area));
-        painter.translate(r.topLeft());
-        Guarded([&] { c->Paint(painter); });
-        painter.restore();
+        Guarded([&] { c->PaintArea(painter, r.intersected(area)); });
     }
     if (!focusRects_.empty()) {
         // A dotted frame that inverts what lies beneath, so it stays visible on any picture.

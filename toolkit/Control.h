@@ -171,6 +171,10 @@ public:
 
     // Paints in the control's own coordinates, clipped to its rectangle.
     virtual void Paint(QPainter& canvas);
+    // Paints the part of the control inside `area` (the parent's coordinates, within the control)
+    // on the parent's painter: Paint, clipped and moved into the control's coordinates. A control
+    // that can draw just that part directly does so more cheaply.
+    virtual void PaintArea(QPainter& painter, const QRect& area);
 
 private:
     friend class TWinControl;
