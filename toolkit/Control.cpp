@@ -503,6 +503,7 @@ void TWinControl::SetColor(const QColor& color)
 
 void TWinControl::AddChild(TControl* child)
 {
+    child->addOrder_ = ++added_;
     children_.push_back(child);
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
         g->zOrder_ = ++topZ_;
@@ -519,13 +520,11 @@ void TWinControl::RemoveChild(TControl* child)
 {
     if (gCapture == child)
         gCapture = nullptr;
-    // Searched from the end: the control leaving is most often the newest or the topmost.
-    auto eraseLast = [](auto& list, auto* item) {
-        const auto it = std::find(list.rbegin(), list.rend(), item);
-        if (it != list.rend())
-            list.erase(std::next(it).base());
-    };
-    eraseLast(children_, child);
+    // Found by when it joined, as children_ keeps that order: thousands of pieces may leave a panel.
+    const auto it = std::lower_bound(children_.begin(), children_.end(), child->addOrder_,
+                                     [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
+    if (it != children_.end() && *it == child)
+        children_.erase(it);
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
         graphics_.erase(GraphicPosition(g));
         tiles_.Remove(g, g->bounds_);

@@ -147,6 +147,7 @@ private:
     TWinControl* parent_ = nullptr;
     TAlign align_ = TAlign::alNone;
     bool clicked_ = false;
+    std::int64_t addOrder_ = 0; // when it joined its parent: children_ is sorted by it
 };
 
 // A windowless control: a light object in its parent's child list, painted by the parent in
@@ -285,6 +286,7 @@ private:
     std::vector<TControl*> children_;
     std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
     TControlTiles tiles_;
+    std::int64_t added_ = 0;
     std::int64_t topZ_ = 0;
     std::int64_t bottomZ_ = 0;
     int updateHolds_ = 0;
