@@ -7,22 +7,31 @@
 #include "toolkit/Random.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
+// Milliseconds of processor time spent by this thread, its page faults and system calls included.
+// On a machine shared with other work the clock on the wall also counts their turns; this does not.
+inline double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The median over `runs` of the processor time that `body` takes.
 inline double MedianMs(int runs, const std::function<void()>& body)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = ThreadCpuMs();
         body();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(ThreadCpuMs() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -61,6 +70,13 @@ struct BenchGame {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PuzzleList->SetBoard(nullptr);
         PuzzleList->SetBox(nullptr);
+    }
+
+    // Cuts the picture, releasing the pieces of the cut before, as a new game does.
+    void Cut()
+    {
+        PuzzleList->Cut(&picture);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QWidget window;

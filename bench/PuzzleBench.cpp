@@ -1,30 +1,88 @@
-// Cuts a 1920 x 1080 picture at level HIGH (64 x 36 = 2304 pieces), spills it and repaints the
-// board and the box offscreen; compares each figure with a plain baseline measured in the same run.
+// Cuts a 1920 x 1080 picture at level HIGH (64 x 36 = 2304 pieces), spills it, repaints the board
+// and the box offscreen and drags a piece across a full board; compares each figure with a plain
+// baseline measured in the same run. With --peak-rss it only plays the game once and prints the
+// peak resident memory of its own process: the parent runs it so as to measure a fresh process.
 #include "BenchSupport.h"
 
 #include "engine/Piece.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QProcess>
+
+#include <sys/resource.h>
 
 #include <cstring>
+
+namespace {
+
+// Starts the engine, cuts, spills, paints board and box once; prints the peak RSS in MiB.
+int PeakRssChild()
+{
+    PieceUnitStartup();
+    {
+        BenchGame game;
+        game.Cut();
+        PuzzleList->Spill(true);
+        game.window.repaint();
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        Print("game_peak_rss_mib", usage.ru_maxrss / 1024.0); // ru_maxrss is in KiB on Linux
+    }
+    PieceUnitShutdown();
+    return 0;
+}
+
+double PeakRssMib()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-rss")});
+    if (!child.waitForFinished(120000))
+        return -1;
+    const QString prefix = QStringLiteral("game_peak_rss_mib: ");
+    for (const QString& line : QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).toDouble();
+    return -1;
+}
+
+// Moves one piece 200 small steps on the board, each step followed by the hit test of the pointer
+// feedback and the repaint of what the step uncovered and covered.
+double DragMs(TPiece* piece, TPanel* board)
+{
+    const QPoint start(200, 200);
+    const int cs = PuzzleList->CellSize();
+    const int ps = PuzzleList->PetalSize();
+    piece->BringToFront();
+    piece->MoveTo(start);
+    QCoreApplication::processEvents();
+    return MedianMs(5, [&] {
+        for (int i = 0; i < 200; ++i) {
+            const QPoint to = start + QPoint(3 * i, 2 * i);
+            piece->MoveTo(to);
+            board->ControlAtPos(to + QPoint(ps + cs / 2, ps + cs / 2), true);
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0)
+        return PeakRssChild();
+    const double peakRss = PeakRssMib();
     PieceUnitStartup();
     {
         BenchGame game;
-        TBitmap& picture = game.picture;
         TPanel* board = game.board;
         TPanel* box = game.box;
 
         const int runs = 7;
-        const double cut = MedianMs(runs, [&] {
-            PuzzleList->Cut(&picture);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
+        const double cut = MedianMs(runs, [&] { game.Cut(); });
         const int pieces = PuzzleList->Count();
         const std::size_t imageBytes = static_cast<std::size_t>(pieces) * 50 * 50 * 4;
         std::vector<char> from(imageBytes, 1), to(imageBytes);
@@ -50,6 +108,20 @@ int main(int argc, char** argv)
                 painter.drawImage(at, image);
         });
 
+        // Every piece spilled onto the board, then all but the dragged one back in the box.
+        PuzzleList->FBusy = true;
+        for (int i = 0; i < pieces; ++i)
+            PuzzleList->Items(i)->SetParent(board);
+        TPiece* dragged = PuzzleList->Items(pieces / 2);
+        PuzzleList->FBusy = false;
+        const double dragFull = DragMs(dragged, board);
+        PuzzleList->FBusy = true;
+        for (int i = 0; i < pieces; ++i)
+            if (PuzzleList->Items(i) != dragged)
+                PuzzleList->Items(i)->SetParent(box);
+        PuzzleList->FBusy = false;
+        const double dragEmpty = DragMs(dragged, board);
+
         Print("pieces", pieces);
         Print("cut_ms", cut);
         Print("memcpy_ms", copy);
@@ -59,7 +131,10 @@ int main(int argc, char** argv)
         Print("box_repaint_ms", boxPaint);
         Print("plain_draw_ms", plainPaint);
         Print("box_repaint_to_plain_draw_ratio", boxPaint / plainPaint);
-
+        Print("drag_full_board_ms", dragFull);
+        Print("drag_empty_board_ms", dragEmpty);
+        Print("drag_full_to_empty_ratio", dragFull / dragEmpty);
+        Print("game_peak_rss_mib", peakRss);
     }
     PieceUnitShutdown();
     return 0;

@@ -1,12 +1,15 @@
 // Saves and loads a game of a 1920 x 1080 picture at level HIGH (64 x 36 = 2304 pieces), spilled
-// with turns and partly put back on the board; prints the median time of each.
+// with turns and partly put back on the board; compares the load with the cut it contains and
+// the save with writing the same bytes through a temporary file renamed over the target.
 #include "BenchSupport.h"
 
 #include "engine/Piece.h"
 #include "engine/SavedGame.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv)
@@ -16,9 +19,9 @@ int main(int argc, char** argv)
     PieceUnitStartup();
     {
         BenchGame game;
-        TBitmap& picture = game.picture;
         TPanel* board = game.board;
-        PuzzleList->Cut(&picture);
+        const int runs = 7;
+        const double cut = MedianMs(runs, [&] { game.Cut(); });
         PuzzleList->Spill(true);
         // Every third piece back on the board, so both kinds of section are in the file.
         for (int i = 0; i < PuzzleList->Count(); i += 3) {
@@ -29,21 +32,34 @@ int main(int argc, char** argv)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bench.puz"));
         const TGameHeader header {QStringLiteral("/home/player/Pictures/bench.bmp"), 0, true};
-        const int runs = 7;
         const double save = MedianMs(runs, [&] { SaveGame(path, header); });
+
+        QFile saved(path);
+        saved.open(QIODevice::ReadOnly);
+        const QByteArray bytes = saved.readAll();
+        const QString copyPath = dir.filePath(QStringLiteral("copy.puz"));
+        const double write = MedianMs(runs, [&] {
+            QSaveFile file(copyPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(copyPath));
+        });
+
         const double load = MedianMs(runs, [&] {
             TIniFile ini = OpenSavedGame(path);
             PuzzleList->Clear();
             ReadGameHeader(ini);
-            PuzzleList->LoadFromIni(ini, &picture);
+            PuzzleList->LoadFromIni(ini, &game.picture);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
 
         Print("pieces", PuzzleList->Count());
-        Print("file_kb", QFileInfo(path).size() / 1024.0);
-        Print("save_ms", save);
+        Print("file_kb", bytes.size() / 1024.0);
+        Print("cut_ms", cut);
         Print("load_ms", load);
-
+        Print("load_to_cut_ratio", load / cut);
+        Print("write_ms", write);
+        Print("save_ms", save);
+        Print("save_to_write_ratio", save / write);
     }
     PieceUnitShutdown();
     return 0;

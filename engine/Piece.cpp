@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -77,47 +78,169 @@ void TPiece::SetOrientation(std::uint8_t orientation)
         FPetalRight = left;
     }
     FOrientation = orientation;
-    BuildMask();
-    {
-        MaskRelease release {*this};
-        BuildImage();
-    }
+    BuildImage();
     Invalidate();
     PuzzleList->Changed();
     if (Parent() == FBoard)
         PuzzleList->CheckSolved(); // may free this piece: nothing after this line
 }
 
-void TPiece::BuildMask()
+namespace {
+
+// Where a side's strip lies in a piece and which strip it is: a tab (id > 0) copies its own side's
+// strip into the margin band, a socket (id < 0) copies the opposite side's strip inverted into the
+// core band along that side.
+struct TStripPlacement {
+    std::uint8_t side;
+    QPoint tabAt;
+    std::uint8_t socketSide;
+    QPoint socketAt;
+};
+
+// The sides in the order they are drawn: left, top, right, bottom. Bands overlap only in the
+// core's corner squares, where both strips hold ground, so the order does not change the result.
+std::array<TStripPlacement, 4> StripPlacements(int p, int c)
 {
-    FreeMasks();
-    const int p = PuzzleList->PetalSize();
-    const int c = PuzzleList->CellSize();
-    const int w = c + 2 * p;
-    FMask.SetSize(w, w, qRgb(255, 255, 255));
-    FMask.FillRect(QRect(p, p, c, c), qRgb(0, 0, 0));
-    const int m = 0;
-    const Rop tabMode = PetalCopyModes[m];
-    const Rop socketMode = PetalCopyModes[1 - m];
-    struct Placement {
-        std::uint8_t side;
-        QPoint tabAt;
-        int socketSide;
-        QPoint socketAt;
-    };
-    const Placement placements[] = {
+    return {{
         {3, {0, p}, 1, {p, p}},
         {0, {p, 0}, 2, {p, p}},
         {1, {c + p, p}, 3, {c, p}},
         {2, {p, c + p}, 0, {p, c}},
-    };
-    for (const Placement& at : placements) {
-        const int id = SidePetal(at.side);
-        if (id > 0)
-            Draw(FMask, at.tabAt.x(), at.tabAt.y(), *Petals->Shape(id, at.side), tabMode);
-        else if (id < 0)
-            Draw(FMask, at.socketAt.x(), at.socketAt.y(), *Petals->Shape(-id, at.socketSide), socketMode);
+    }};
+}
+
+// An outline byte (0x00 inside, 0xFF outside) widened with its sign to a 32-bit mask.
+inline std::uint32_t Widen(std::uint8_t b)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(b)));
+}
+
+// An outline is a square of masks, one per pixel, no bits set inside and all bits set outside: bytes
+// for FMask (black inside, white outside), 32-bit words for building the image, where they mask
+// whole pixels.
+
+// Copies a monochrome strip into a w x w outline at (x, y), inverted for a socket, clipped to it.
+template <class T>
+void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap& strip, bool invert)
+{
+    const QImage& image = strip.Image();
+    const int x0 = std::max(0, x), x1 = std::min(w, x + strip.Width());
+    const int y0 = std::max(0, y), y1 = std::min(w, y + strip.Height());
+    const T flip = invert ? static_cast<T>(~T(0)) : T(0);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* from = image.constScanLine(row - y) + (x0 - x);
+        T* to = outline + row * stride + x0;
+        for (int i = 0; i < x1 - x0; ++i)
+            to[i] = static_cast<T>(Widen(from[i])) ^ flip;
     }
+}
+
+// The outline of a piece from its petal ids, w x w at `outline` with rows `stride` masks apart. It
+// is drawn from the petal set's side strips, which all pieces share: the core square, plus the
+// petals of its tabs, minus the petals of its sockets.
+template <class T>
+void DrawOutline(const TPiece& piece, T* outline, qsizetype stride)
+{
+    const int p = PuzzleList->PetalSize();
+    const int c = PuzzleList->CellSize();
+    const int w = c + 2 * p;
+    for (int y = 0; y < w; ++y)
+        std::fill_n(outline + y * stride, w, static_cast<T>(~T(0)));
+    for (int y = p; y < p + c; ++y)
+        std::fill_n(outline + y * stride + p, c, T(0));
+    // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
+    // this platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
+    const int m = 0;
+    const bool invertTabs = PetalCopyModes[m] == NOTSRCCOPY;
+    const bool invertSockets = PetalCopyModes[1 - m] == NOTSRCCOPY;
+    for (const TStripPlacement& at : StripPlacements(p, c)) {
+        const int id = piece.SidePetal(at.side);
+        if (id > 0)
+            CopyStrip(outline, stride, w, at.tabAt.x(), at.tabAt.y(), *Petals->Shape(id, at.side), invertTabs);
+        else if (id < 0)
+            CopyStrip(outline, stride, w, at.socketAt.x(), at.socketAt.y(), *Petals->Shape(-id, at.socketSide),
+                      invertSockets);
+    }
+}
+
+// Where the pixels of a turned piece come from: turned clockwise by 1, 2 or 3 quarters, image pixel
+// (x, y) shows pixel (y, w-1-x), (w-1-x, w-1-y) or (w-1-y, x) of the unturned square; in general
+// `first` + y * `down` + x * `right`.
+struct TSourceWalk {
+    QPoint first;
+    QPoint down;
+    QPoint right;
+};
+
+TSourceWalk WalkFor(int quarters, int w)
+{
+    const int last = w - 1;
+    switch (quarters) {
+    case 1: return {{0, last}, {1, 0}, {0, -1}};
+    case 2: return {{last, last}, {0, -1}, {-1, 0}};
+    case 3: return {{last, 0}, {-1, 0}, {0, 1}};
+    default: return {{0, 0}, {0, 1}, {1, 0}};
+    }
+}
+
+// Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
+// does not vectorise the row below by itself at the optimisation level we build with.
+using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+// A pixel as the player sees it (or four), from the picture pixel and the outline masks (all bits
+// set outside) at the pixel, above-left of it and below-right of it: the picture inside the
+// outline; outside it, a black line where the outline lies one pixel up and left, else a white
+// line where it lies one pixel down and right; transparent elsewhere. Written without branches.
+template <class T>
+inline T ShownPixel(T picture, T outside, T upLeftOutside, T downRightOutside)
+{
+    const T shadow = ~upLeftOutside & 0xFF000000u;
+    const T light = ~downRightOutside & upLeftOutside;
+    return ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
+}
+
+// One row of a piece's image from the row of picture pixels it shows and the outline rows at, above
+// and below it, each shifted as ShownPixel needs.
+void ShowRow(std::uint32_t* out, const std::uint32_t* picture, const std::uint32_t* here, const std::uint32_t* upLeft,
+             const std::uint32_t* downRight, int w)
+{
+    // Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
+    auto four = [](const std::uint32_t* from) {
+        TFourPixels v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    };
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const TFourPixels shown = ShownPixel(four(picture + x), four(here + x), four(upLeft + x), four(downRight + x));
+        std::memcpy(out + x, &shown, sizeof shown);
+    }
+    for (; x < w; ++x)
+        out[x] = ShownPixel(picture[x], here[x], upLeft[x], downRight[x]);
+}
+
+// What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
+// around it so that the lines need no bounds checks, and one row of picture pixels gathered for a
+// turned piece. Pieces are built one at a time on the GUI thread, so one set serves them all.
+struct TBuildBuffers {
+    std::vector<std::uint32_t> outline;
+    std::vector<std::uint32_t> row;
+};
+
+TBuildBuffers& BuildBuffers()
+{
+    static TBuildBuffers buffers;
+    return buffers;
+}
+
+} // namespace
+
+void TPiece::BuildMask()
+{
+    FreeMasks();
+    const int w = PuzzleList->CellSize() + 2 * PuzzleList->PetalSize();
+    FMask.SetSize(w, w);
+    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
     FMaskInverse.SetSize(w, w);
     Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
@@ -132,78 +255,90 @@ void TPiece::BuildImage()
 {
     if (!FPicture)
         return;
-    FreeImage();
+    if (FOrientation > 3)
+        Abort(); // only a damaged saved game brings one; the turn refuses it
     const int p = PuzzleList->PetalSize();
     const int c = PuzzleList->CellSize();
     const int w = c + 2 * p;
-    FImage.SetSize(w, w, qRgb(0, 0, 0));
-    Draw(FImage, 0, 0, *FPicture, QRect(GridIndex(1) * c - p, GridIndex(0) * c - p, w, w), SRCCOPY);
-    RotateBitmap(FImage, FOrientation);
-    Draw(FImage, 0, 0, FMaskInverse, SRCAND);
-    MakeSprite();
+    const qsizetype framed = w + 2;
+    TBuildBuffers& buffers = BuildBuffers();
+    buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
+    buffers.row.resize(static_cast<std::size_t>(w));
+    std::uint32_t* inner = buffers.outline.data() + framed + 1;
+    DrawOutline(*this, inner, framed);
+
+    // The piece's home square, margins included, in the picture. A picture that is not plain
+    // 32-bit colour (never the game's own) is first copied into a colour square.
+    QRect square(GridIndex(1) * c - p, GridIndex(0) * c - p, w, w);
+    TBitmap converted;
+    const TBitmap* source = FPicture;
+    if (FPicture->Monochrome() || FPicture->Transparent()) {
+        converted = TBitmap::Colour(w, w);
+        Draw(converted, 0, 0, *FPicture, square, SRCCOPY);
+        source = &converted;
+        square.moveTo(0, 0);
+    }
+    const QImage& picture = source->Image();
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+    const qsizetype line = picture.bytesPerLine() / 4;
+    const int pictureWidth = picture.width();
+    const int pictureHeight = picture.height();
+    // A square at the picture's border reaches past it; what lies there shows black, as in a copy
+    // clipped to the picture.
+    const bool whole = picture.rect().contains(square);
+    const TSourceWalk walk = WalkFor(FOrientation, w);
+    const qsizetype step = walk.right.y() * line + walk.right.x();
+
+    FImage.SetTransparentSize(w, w);
+    QImage& image = FImage.Image();
+    for (int y = 0; y < w; ++y) {
+        const QPoint start = square.topLeft() + walk.first + y * walk.down;
+        const std::uint32_t* shown = buffers.row.data();
+        if (whole && step == 1) {
+            shown = bits + start.y() * line + start.x(); // an unturned row lies in the picture as it is
+        } else if (whole) {
+            const std::uint32_t* from = bits + start.y() * line + start.x();
+            for (int x = 0; x < w; ++x)
+                buffers.row[x] = from[x * step];
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const QPoint at = start + x * walk.right;
+                const bool inPicture = at.x() >= 0 && at.y() >= 0 && at.x() < pictureWidth && at.y() < pictureHeight;
+                buffers.row[x] = inPicture ? bits[at.y() * line + at.x()] : 0u;
+            }
+        }
+        const std::uint32_t* here = inner + y * framed;
+        ShowRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), shown, here, here - framed - 1, here + framed + 1, w);
+    }
 }
 
 void TPiece::FreeImage()
 {
     FImage.FreeImage();
-    sprite_ = QImage();
-}
-
-void TPiece::MakeSprite()
-{
-    sprite_ = QImage();
-    if (FImage.Empty() || FMaskInverse.Width() != FImage.Width() || FMaskInverse.Height() != FImage.Height())
-        return;
-    const int w = FImage.Width();
-    const int h = FImage.Height();
-    sprite_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-    // The outline with a one-pixel border of "outside" around it, so neighbours need no bounds checks.
-    const int pw = w + 2;
-    std::vector<unsigned char> inside(static_cast<std::size_t>(pw * (h + 2)), 0);
-    const QImage& mask = FMaskInverse.Image();
-    const uchar* maskBits = mask.constBits();
-    const qsizetype maskLine = mask.bytesPerLine();
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(maskBits + y * maskLine);
-        unsigned char* out = &inside[static_cast<std::size_t>((y + 1) * pw + 1)];
-        for (int x = 0; x < w; ++x)
-            out[x] = (row[x] & 0x00FFFFFFu) != 0;
-    }
-    const uchar* imageBits = FImage.Image().constBits();
-    const qsizetype imageLine = FImage.Image().bytesPerLine();
-    uchar* spriteBits = sprite_.bits();
-    const qsizetype spriteLine = sprite_.bytesPerLine();
-    for (int y = 0; y < h; ++y) {
-        const auto* image = reinterpret_cast<const quint32*>(imageBits + y * imageLine);
-        auto* out = reinterpret_cast<quint32*>(spriteBits + y * spriteLine);
-        const unsigned char* here = &inside[static_cast<std::size_t>((y + 1) * pw + 1)];
-        const unsigned char* upLeft = here - pw - 1;
-        const unsigned char* downRight = here + pw + 1;
-        for (int x = 0; x < w; ++x) {
-            if (here[x])
-                out[x] = image[x] | 0xFF000000u;
-            else if (upLeft[x])
-                out[x] = 0xFF000000u; // the shadow below and right of the outline
-            else if (downRight[x])
-                out[x] = 0xFFFFFFFFu; // the light above and left of it
-            else
-                out[x] = 0;
-        }
-    }
 }
 
 void TPiece::Paint(QPainter& canvas)
 {
-    if (!sprite_.isNull()) {
-        canvas.drawImage(0, 0, sprite_);
+    if (!FImage.Empty()) {
+        canvas.drawImage(0, 0, FImage.Image());
         return;
     }
+    // A piece without a picture shows its outline raised and filled black.
     BuildMask();
     MaskRelease release {*this};
     Draw(canvas, -1, -1, FMaskInverse, SRCPAINT);
     Draw(canvas, 0, 0, FMask, SRCAND);
     Draw(canvas, 1, 1, FMask, SRCAND);
-    Draw(canvas, 0, 0, FImage, SRCINVERT);
+}
+
+void TPiece::PaintArea(QPainter& painter, const QRect& area)
+{
+    if (FImage.Empty()) {
+        TGraphicControl::PaintArea(painter, area);
+        return;
+    }
+    // Just the part of the image under the area: no clip or move of the painter to set and undo.
+    painter.drawImage(area.topLeft(), FImage.Image(), area.translated(-Left(), -Top()));
 }
 
 // ---------------------------------------------------------------------------------- placement

@@ -30,11 +30,15 @@ public:
     // Turns the piece to an orientation (0..3), moving its petal ids with it.
     void SetOrientation(std::uint8_t orientation);
 
+    // The outline into FMask (black inside) and FMaskInverse (white inside), until FreeMasks.
     void BuildMask();
     void FreeMasks();
+    // FImage from the picture, the home cell, the petal ids and the orientation, in one pass; it
+    // needs no masks. Does nothing without a picture.
     void BuildImage();
     void FreeImage();
     void Paint(QPainter& canvas) override;
+    void PaintArea(QPainter& painter, const QRect& area) override;
 
     // Placement.
     QPoint AdjustPosition(QPoint p);
@@ -55,7 +59,10 @@ public:
     bool FDragging = false;
     bool FSkipMouseDown = false;
     QPoint FGrabPoint;
-    TBitmap FImage;       // the picture inside the outline, turned; black outside
+    // The one image a piece keeps, ready to paint: the picture inside the outline, turned; the
+    // raised edge lines just outside it (black below and right, white above and left); transparent
+    // black elsewhere.
+    TBitmap FImage;
     TBitmap FMask;        // black inside the outline; holds pixels only during a build or paint
     TBitmap FMaskInverse; // white inside the outline; likewise
     const TBitmap* FPicture = nullptr;
@@ -77,10 +84,4 @@ protected:
     void DblClick() override;
     void WMLButtonDblClk(TMouseMessage& message) override;
     void WMRButtonDblClk(TMouseMessage& message) override;
-
-private:
-    // What a paint puts on the screen, made with the image: the picture inside the outline, the
-    // raised edge lines around it, transparent elsewhere.
-    void MakeSprite();
-    QImage sprite_;
 };

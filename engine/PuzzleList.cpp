@@ -7,6 +7,8 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
 
+#include <malloc.h>
+
 #include <cmath>
 
 TPuzzleList* PuzzleList = nullptr;
@@ -17,6 +19,25 @@ namespace {
 struct BusyScope {
     bool& busy;
     ~BusyScope() { busy = false; }
+};
+
+// Pieces taken out of the game, destroyed together when the event loop next deletes what waits for
+// it: one posted deletion for all of them rather than one each, which costs a wake-up of the loop
+// per piece.
+class TReleasedPieces : public QObject {
+public:
+    explicit TReleasedPieces(std::vector<TPiece*> pieces)
+        : pieces_(std::move(pieces))
+    {
+    }
+    ~TReleasedPieces() override
+    {
+        for (TPiece* piece : pieces_)
+            delete piece;
+    }
+
+private:
+    std::vector<TPiece*> pieces_;
 };
 
 } // namespace
@@ -103,6 +124,7 @@ void TPuzzleList::CreatePieces()
     FColCount = static_cast<int>(cols);
     FRowCount = static_cast<int>(rows);
     items_.reserve(static_cast<std::size_t>(cols * rows));
+    TUpdateHold holdBoard(FBoard);
     for (int row = 0; row < FRowCount; ++row) {
         for (int col = 0; col < FColCount; ++col) {
             auto* piece = new TPiece();
@@ -138,21 +160,26 @@ void TPuzzleList::Build()
                 p->FPetalBottom = Petals->RandomPetal();
                 PieceAt(row + 1, col)->FPetalTop = -p->FPetalBottom;
             }
-            p->BuildMask();
             p->BuildImage();
-            p->FreeMasks();
         }
     }
 }
 
 void TPuzzleList::Clear()
 {
-    // Last first: the newest pieces lie on top, so each leaves the end of its panel's list.
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        TPiece* piece = *it;
-        piece->SetMouseCapture(false);
-        piece->TGraphicControl::SetParent(nullptr);
-        piece->deleteLater();
+    if (!items_.empty()) {
+        TUpdateHold holdBoard(FBoard);
+        TUpdateHold holdBox(FBox);
+        // Last first: the newest pieces lie on top, so each leaves the end of its panel's list.
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            TPiece* piece = *it;
+            piece->SetMouseCapture(false);
+            piece->TGraphicControl::SetParent(nullptr);
+            // Nothing shows or touches a piece once it has left the game, so its pixels go now,
+            // before a new game is cut, rather than with the piece.
+            piece->FreeImage();
+        }
+        (new TReleasedPieces(std::move(items_)))->deleteLater();
     }
     items_.clear();
     FRowCount = 0;
@@ -164,6 +191,8 @@ void TPuzzleList::Spill(bool rotate)
     FBusy = true;
     BusyScope busy {FBusy};
     THourGlass hourglass;
+    TUpdateHold holdBoard(FBoard);
+    TUpdateHold holdBox(FBox);
     if (rotate) {
         for (TPiece* piece : items_)
             if (piece->Parent() == piece->FBoard)
@@ -176,6 +205,7 @@ void TPuzzleList::Spill(bool rotate)
 
 void TPuzzleList::ShuffleBox()
 {
+    TUpdateHold holdBox(FBox);
     for (TPiece* piece : items_) {
         if (piece->Parent() != piece->FBox)
             continue;
@@ -237,6 +267,8 @@ void TPuzzleList::SetOrigin(QPoint origin)
         return;
     const QPoint d = origin - FOrigin;
     FOrigin = origin;
+    TUpdateHold holdBoard(FBoard);
+    TUpdateHold holdBox(FBox);
     for (TPiece* piece : items_) {
         const QRect r = piece->BoundsRect();
         piece->SetBounds(r.left() + d.x(), r.top() + d.y(), r.width(), r.height());
@@ -245,6 +277,9 @@ void TPuzzleList::SetOrigin(QPoint origin)
 
 void PieceUnitStartup()
 {
+    // Memory freed by a game stays with the process for the next one: handing tens of megabytes of
+    // piece images back to the system and taking them again page by page costs more than the cut.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     Randomize();
     Petals = new TPetals();
     PuzzleList = new TPuzzleList();

@@ -198,6 +198,8 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
         }
 
         const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
+        TUpdateHold holdBoard(FBoard);
+        TUpdateHold holdBox(FBox);
         for (int i = 0; i < Count(); ++i) {
             TPiece* piece = Items(i);
             const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
@@ -211,9 +213,7 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
             // Keeps a board piece where it was relative to the grid, which may lie elsewhere now.
             if (FBoard && piece->Parent() == FBoard)
                 piece->MoveBy(shift);
-            piece->BuildMask();
             piece->BuildImage();
-            piece->FreeMasks();
         }
     } catch (...) {
         Clear();

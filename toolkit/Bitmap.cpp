@@ -106,6 +106,21 @@ void TBitmap::SetSize(int width, int height, QRgb fill)
     FillRect(QRect(0, 0, width, height), fill);
 }
 
+void TBitmap::SetTransparentSize(int width, int height)
+{
+    mono_ = false;
+    if (width <= 0 || height <= 0) {
+        image_ = QImage();
+        return;
+    }
+    if (image_.width() == width && image_.height() == height
+        && image_.format() == QImage::Format_ARGB32_Premultiplied && image_.isDetached())
+        return; // the pixels are all rewritten: the old block serves as well as a new one
+    image_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image_.isNull())
+        throw std::bad_alloc();
+}
+
 void TBitmap::FillRect(const QRect& rect, QRgb colour)
 {
     const QRect r = rect.intersected(image_.rect());

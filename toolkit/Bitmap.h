@@ -20,7 +20,8 @@ inline constexpr Rop SRCAND = Rop::SrcAnd;
 inline constexpr Rop SRCPAINT = Rop::SrcPaint;
 inline constexpr Rop SRCINVERT = Rop::SrcInvert;
 
-// A bitmap is monochrome (one byte per pixel: 0x00 black, 0xFF white) or colour (RGB32).
+// A bitmap is monochrome (one byte per pixel: 0x00 black, 0xFF white) or colour (RGB32). A colour
+// bitmap may also carry transparency (premultiplied ARGB32), to be drawn over what lies below.
 // It holds no device resources: its pixels live in a QImage that may be released and
 // made again while the object itself belongs to one owner for its whole life.
 class TBitmap {
@@ -40,6 +41,9 @@ public:
 
     // A new image of the given size, filled with `fill` (monochrome: white unless fill is black).
     void SetSize(int width, int height, QRgb fill = qRgb(255, 255, 255));
+    // A new colour image with transparency, its pixels left for the caller to write, every one.
+    void SetTransparentSize(int width, int height);
+    bool Transparent() const { return image_.hasAlphaChannel(); }
     // Releases the pixels; the bitmap stays the same kind, 0 x 0.
     void FreeImage() { image_ = QImage(); }
 

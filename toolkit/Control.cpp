@@ -336,9 +336,12 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height)
         return;
     const QRect old = bounds_;
     bounds_ = r;
-    if (TWinControl* p = Parent(); p && visible_) {
-        p->update(old);
-        p->update(r);
+    if (TWinControl* p = Parent()) {
+        p->tiles_.Move(this, old, r);
+        if (visible_) {
+            p->ChildAreaChanged(old);
+            p->ChildAreaChanged(r);
+        }
     }
     // An aligned control that changes its size makes its parent lay out again.
     if (Align() != TAlign::alNone && Parent() && old.size() != r.size())
@@ -359,7 +362,7 @@ void TGraphicControl::SetVisible(bool visible)
         return;
     visible_ = visible;
     if (TWinControl* p = Parent()) {
-        p->update(bounds_);
+        p->ChildAreaChanged(bounds_);
         if (Align() != TAlign::alNone)
             p->Realign();
     }
@@ -373,7 +376,8 @@ void TGraphicControl::BringToFront()
     auto& list = p->graphics_;
     if (!list.empty() && list.back() == this)
         return;
-    list.erase(std::find(list.begin(), list.end(), this));
+    list.erase(p->GraphicPosition(this));
+    zOrder_ = ++p->topZ_;
     list.push_back(this);
     Invalidate();
 }
@@ -384,7 +388,8 @@ void TGraphicControl::SendToBack()
     if (!p)
         return;
     auto& list = p->graphics_;
-    list.erase(std::find(list.begin(), list.end(), this));
+    list.erase(p->GraphicPosition(this));
+    zOrder_ = --p->bottomZ_;
     list.insert(list.begin(), this);
     Invalidate();
 }
@@ -392,7 +397,7 @@ void TGraphicControl::SendToBack()
 void TGraphicControl::Invalidate()
 {
     if (TWinControl* p = Parent(); p && visible_)
-        p->update(bounds_);
+        p->ChildAreaChanged(bounds_);
 }
 
 void TGraphicControl::Update()
@@ -403,6 +408,19 @@ void TGraphicControl::Update()
 
 void TGraphicControl::Paint(QPainter&)
 {
+}
+
+void TGraphicControl::PaintArea(QPainter& painter, const QRect& area)
+{
+    painter.save();
+    // Restored however the paint ends: a failing control must not leave its clip to the next.
+    struct Restore {
+        QPainter& painter;
+        ~Restore() { painter.restore(); }
+    } restore {painter};
+    painter.setClipRect(area);
+    painter.translate(bounds_.topLeft());
+    Paint(painter);
 }
 
 // ------------------------------------------------------------------------------- TWinControl
@@ -485,11 +503,14 @@ void TWinControl::SetColor(const QColor& color)
 
 void TWinControl::AddChild(TControl* child)
 {
+    child->addOrder_ = ++added_;
     children_.push_back(child);
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+        g->zOrder_ = ++topZ_;
         graphics_.push_back(g);
+        tiles_.Add(g, g->bounds_);
         if (g->Visible())
-            update(g->BoundsRect());
+            ChildAreaChanged(g->bounds_);
     }
     if (child->Align() != TAlign::alNone)
         Realign();
@@ -499,29 +520,61 @@ void TWinControl::RemoveChild(TControl* child)
 {
     if (gCapture == child)
         gCapture = nullptr;
-    // Searched from the end: the control leaving is most often the newest or the topmost.
-    auto eraseLast = [](auto& list, auto* item) {
-        const auto it = std::find(list.rbegin(), list.rend(), item);
-        if (it != list.rend())
-            list.erase(std::next(it).base());
-    };
-    eraseLast(children_, child);
+    // Found by when it joined, as children_ keeps that order: thousands of pieces may leave a panel.
+    const auto it = std::lower_bound(children_.begin(), children_.end(), child->addOrder_,
+                                     [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
+    if (it != children_.end() && *it == child)
+        children_.erase(it);
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
-        eraseLast(graphics_, g);
-        update(g->BoundsRect());
+        graphics_.erase(GraphicPosition(g));
+        tiles_.Remove(g, g->bounds_);
+        if (g->Visible())
+            ChildAreaChanged(g->bounds_);
     }
     if (child->Align() != TAlign::alNone)
         Realign();
 }
 
+std::vector<TGraphicControl*>::iterator TWinControl::GraphicPosition(const TGraphicControl* child)
+{
+    const auto it = std::lower_bound(graphics_.begin(), graphics_.end(), child->zOrder_,
+                                     [](const TGraphicControl* c, std::int64_t z) { return c->zOrder_ < z; });
+    Q_ASSERT(it != graphics_.end() && *it == child);
+    return it;
+}
+
+void TWinControl::ChildAreaChanged(const QRect& area)
+{
+    if (updateHolds_ > 0)
+        updateHeld_ = true;
+    else
+        update(area);
+}
+
+void TWinControl::BeginUpdate()
+{
+    ++updateHolds_;
+}
+
+void TWinControl::EndUpdate()
+{
+    if (updateHolds_ == 0 || --updateHolds_ > 0)
+        return;
+    if (updateHeld_) {
+        updateHeld_ = false;
+        update();
+    }
+}
+
 TGraphicControl* TWinControl::ControlAtPos(QPoint p, bool allowDisabled) const
 {
-    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
-        TGraphicControl* c = *it;
-        if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().contains(p))
-            return c;
+    TGraphicControl* found = nullptr;
+    for (TGraphicControl* c : tiles_.At(p)) {
+        if (c->Visible() && (allowDisabled || c->Enabled()) && c->bounds_.contains(p)
+            && (!found || c->zOrder_ > found->zOrder_))
+            found = c;
     }
-    return nullptr;
+    return found;
 }
 
 void TWinControl::Realign()
@@ -589,15 +642,17 @@ void TWinControl::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = event->rect();
     Guarded([&] { PaintWindow(painter); });
-    for (TGraphicControl* c : graphics_) {
+    // The children near the area, bottom first.
+    std::vector<TGraphicControl*> near;
+    tiles_.Collect(area, near);
+    std::sort(near.begin(), near.end(),
+              [](const TGraphicControl* a, const TGraphicControl* b) { return a->zOrder_ < b->zOrder_; });
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (TGraphicControl* c : near) {
         const QRect r = c->BoundsRect();
         if (!c->Visible() || !r.intersects(area))
             continue;
-        painter.save();
-        painter.setClipRect(r.intersected(area));
-        painter.translate(r.topLeft());
-        Guarded([&] { c->Paint(painter); });
-        painter.restore();
+        Guarded([&] { c->PaintArea(painter, r.intersected(area)); });
     }
     if (!focusRects_.empty()) {
         // A dotted frame that inverts what lies beneath, so it stays visible on any picture.
@@ -614,6 +669,7 @@ void TWinControl::paintEvent(QPaintEvent* event)
 
 void TWinControl::resizeEvent(QResizeEvent*)
 {
+    tiles_.Reset(size(), graphics_);
     Guarded([&] {
         Realign();
         if (OnResize)
@@ -732,6 +788,95 @@ bool TWinControl::event(QEvent* e)
     if (e->type() == QEvent::EnabledChange)
         update();
     return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------------------- TControlTiles
+
+TControlTiles::TControlTiles()
+    : tiles_(1)
+{
+}
+
+void TControlTiles::Reset(QSize area, const std::vector<TGraphicControl*>& controls)
+{
+    cols_ = std::max(1, (area.width() + TileSize - 1) / TileSize);
+    rows_ = std::max(1, (area.height() + TileSize - 1) / TileSize);
+    tiles_.assign(static_cast<std::size_t>(cols_) * rows_, {});
+    for (TGraphicControl* c : controls)
+        Add(c, c->BoundsRect());
+}
+
+QRect TControlTiles::TileRange(const QRect& r) const
+{
+    // Rounded down also for negative coordinates, then clamped: what lies beyond the area counts
+    // for the tiles at its edge. An empty rectangle counts as the pixel at its corner.
+    auto tile = [](int v) { return v >= 0 ? v / TileSize : -((-v + TileSize - 1) / TileSize); };
+    const int right = r.left() + std::max(1, r.width()) - 1;
+    const int bottom = r.top() + std::max(1, r.height()) - 1;
+    return QRect(QPoint(std::clamp(tile(r.left()), 0, cols_ - 1), std::clamp(tile(r.top()), 0, rows_ - 1)),
+                 QPoint(std::clamp(tile(right), 0, cols_ - 1), std::clamp(tile(bottom), 0, rows_ - 1)));
+}
+
+void TControlTiles::Add(TGraphicControl* control, const QRect& bounds)
+{
+    const QRect range = TileRange(bounds);
+    for (int y = range.top(); y <= range.bottom(); ++y)
+        for (int x = range.left(); x <= range.right(); ++x)
+            tiles_[static_cast<std::size_t>(y) * cols_ + x].push_back(control);
+}
+
+void TControlTiles::Remove(TGraphicControl* control, const QRect& bounds)
+{
+    const QRect range = TileRange(bounds);
+    for (int y = range.top(); y <= range.bottom(); ++y)
+        for (int x = range.left(); x <= range.right(); ++x) {
+            // The order within a tile does not matter: the last one takes the place of the leaver.
+            auto& tile = tiles_[static_cast<std::size_t>(y) * cols_ + x];
+            const auto it = std::find(tile.begin(), tile.end(), control);
+            if (it != tile.end()) {
+                *it = tile.back();
+                tile.pop_back();
+            }
+        }
+}
+
+void TControlTiles::Move(TGraphicControl* control, const QRect& from, const QRect& to)
+{
+    if (TileRange(from) == TileRange(to))
+        return;
+    Remove(control, from);
+    Add(control, to);
+}
+
+void TControlTiles::Collect(const QRect& area, std::vector<TGraphicControl*>& found) const
+{
+    const QRect range = TileRange(area);
+    for (int y = range.top(); y <= range.bottom(); ++y)
+        for (int x = range.left(); x <= range.right(); ++x) {
+            const auto& tile = tiles_[static_cast<std::size_t>(y) * cols_ + x];
+            found.insert(found.end(), tile.begin(), tile.end());
+        }
+}
+
+const std::vector<TGraphicControl*>& TControlTiles::At(QPoint p) const
+{
+    const QRect range = TileRange(QRect(p, QSize(1, 1)));
+    return tiles_[static_cast<std::size_t>(range.top()) * cols_ + range.left()];
+}
+
+// ------------------------------------------------------------------------------ TUpdateHold
+
+TUpdateHold::TUpdateHold(TWinControl* control)
+    : control_(control)
+{
+    if (control_)
+        control_->BeginUpdate();
+}
+
+TUpdateHold::~TUpdateHold()
+{
+    if (control_)
+        control_->EndUpdate();
 }
 
 // ------------------------------------------------------------------------------ TApplication

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -146,6 +147,7 @@ private:
     TWinControl* parent_ = nullptr;
     TAlign align_ = TAlign::alNone;
     bool clicked_ = false;
+    std::int64_t addOrder_ = 0; // when it joined its parent: children_ is sorted by it
 };
 
 // A windowless control: a light object in its parent's child list, painted by the parent in
@@ -170,11 +172,42 @@ public:
 
     // Paints in the control's own coordinates, clipped to its rectangle.
     virtual void Paint(QPainter& canvas);
+    // Paints the part of the control inside `area` (the parent's coordinates, within the control)
+    // on the parent's painter: Paint, clipped and moved into the control's coordinates. A control
+    // that can draw just that part directly does so more cheaply.
+    virtual void PaintArea(QPainter& painter, const QRect& area);
 
 private:
+    friend class TWinControl;
     QRect bounds_;
     bool enabled_ = true;
     bool visible_ = true;
+    std::int64_t zOrder_ = 0; // place in the parent's stacking order: higher lies above
+};
+
+// The windowless children of a window control by place: its area cut into square tiles, each
+// listing the children that overlap it, so that painting an area or finding the control under a
+// point looks only at the children near it, however many the window holds. Children beyond the
+// area count for the tiles at its edge.
+class TControlTiles {
+public:
+    TControlTiles();
+    // Lays the tiles out afresh over an area of the given size.
+    void Reset(QSize area, const std::vector<TGraphicControl*>& controls);
+    void Add(TGraphicControl* control, const QRect& bounds);
+    void Remove(TGraphicControl* control, const QRect& bounds);
+    void Move(TGraphicControl* control, const QRect& from, const QRect& to);
+    // Appends the controls on the tiles that `area` touches; a control may come more than once.
+    void Collect(const QRect& area, std::vector<TGraphicControl*>& found) const;
+    // The controls on the tile under a point.
+    const std::vector<TGraphicControl*>& At(QPoint p) const;
+
+private:
+    static constexpr int TileSize = 64;
+    QRect TileRange(const QRect& r) const; // in tiles, clamped to the grid
+    int cols_ = 1;
+    int rows_ = 1;
+    std::vector<std::vector<TGraphicControl*>> tiles_;
 };
 
 // A window control: a QWidget that owns, paints and routes the mouse to its windowless children.
@@ -212,6 +245,12 @@ public:
     virtual QRect AdjustClientRect() const { return rect(); }
     void Realign();
 
+    // While held, changes of windowless children (moves, stacking, coming and going) do not each
+    // ask for a repaint: the whole window is repainted once when the last hold ends. For changing
+    // many pieces at once, where thousands of small repaint requests cost more than one large one.
+    void BeginUpdate();
+    void EndUpdate();
+
     // The dotted frame drawn over everything, as with XOR: drawing it again erases it.
     void DrawFocusRect(const QRect& rect);
     bool HasFocusRect(const QRect& rect) const;
@@ -236,14 +275,36 @@ private:
     friend class TGraphicControl;
     void AddChild(TControl* child);
     void RemoveChild(TControl* child);
+    // Asks for a repaint of an area that a windowless child changed, unless updates are held.
+    void ChildAreaChanged(const QRect& area);
+    // The place of a windowless child in graphics_, found by its stacking order.
+    std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
     void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
     void UpdatePointerFeedback(QPoint local);
 
     QColor color_;
     std::vector<TControl*> children_;
-    std::vector<TGraphicControl*> graphics_;
+    std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
+    TControlTiles tiles_;
+    std::int64_t added_ = 0;
+    std::int64_t topZ_ = 0;
+    std::int64_t bottomZ_ = 0;
+    int updateHolds_ = 0;
+    bool updateHeld_ = false;
     std::vector<QRect> focusRects_;
     bool aligning_ = false;
+};
+
+// Holds a window control's updates (BeginUpdate) for its lifetime; a null control is ignored.
+class TUpdateHold {
+public:
+    explicit TUpdateHold(TWinControl* control);
+    ~TUpdateHold();
+    TUpdateHold(const TUpdateHold&) = delete;
+    TUpdateHold& operator=(const TUpdateHold&) = delete;
+
+private:
+    QPointer<TWinControl> control_;
 };
 
 // Application-wide state: the current hint and its change event.

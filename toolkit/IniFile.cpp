@@ -28,7 +28,18 @@ QStringView TrimBlanks(QStringView s)
 // Lookup form of a section or key name: letter case and surrounding blanks do not count.
 QString Fold(QStringView name)
 {
-    return TrimBlanks(name).toString().toCaseFolded();
+    const QStringView trimmed = TrimBlanks(name);
+    // Names are nearly always ASCII, where folding is lowering A..Z: done in one pass and one
+    // allocation, as a saved game looks up thousands of them.
+    QString folded(trimmed.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        if (c >= 0x80)
+            return trimmed.toString().toCaseFolded();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    return folded;
 }
 
 bool IsQuoted(QStringView s)

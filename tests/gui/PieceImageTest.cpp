@@ -1,0 +1,103 @@
+#include "PuzzleFixture.h"
+
+#include <QRandomGenerator>
+
+#include <vector>
+
+namespace {
+
+using PieceImageTest = PuzzleFixture;
+
+// The image a piece must hold, made the long way: its home square copied from the picture (black
+// where the square reaches past it), turned, then the picture inside the outline, a black line
+// below and right of it, a white line above and left of it, transparent elsewhere.
+QImage ExpectedImage(TPiece& piece, const TBitmap& picture)
+{
+    const int cs = PuzzleList->CellSize();
+    const int ps = PuzzleList->PetalSize();
+    const int w = piece.Width();
+    TBitmap turned = TBitmap::Colour(w, w);
+    Draw(turned, 0, 0, picture, QRect(piece.FCol * cs - ps, piece.FRow * cs - ps, w, w), SRCCOPY);
+    RotateBitmap(turned, piece.FOrientation);
+    piece.BuildMask();
+    auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < w && (piece.FMask.Pixel(x, y) & 0x00FFFFFFu) == 0;
+    };
+    QImage expected(w, w, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x) {
+            QRgb pixel = 0;
+            if (in(x, y))
+                pixel = turned.Pixel(x, y) | 0xFF000000u;
+            else if (in(x - 1, y - 1))
+                pixel = 0xFF000000u;
+            else if (in(x + 1, y + 1))
+                pixel = 0xFFFFFFFFu;
+            expected.setPixel(x, y, pixel);
+        }
+    piece.FreeMasks();
+    return expected;
+}
+
+} // namespace
+
+// Every piece of a small grid, inner and at the border, in every orientation; border pieces also
+// with a tab sticking out of the picture, as only a saved game can bring.
+TEST_F(PieceImageTest, ImagesShowTheTurnedSquareInsideTheOutlineWithRaisedLines)
+{
+    for (int level : {0, 2}) {
+        Cut(level, 3, 3);
+        PuzzleList->FBusy = true;
+        PuzzleList->PieceAt(0, 0)->FPetalTop = 1;
+        PuzzleList->PieceAt(2, 1)->FPetalBottom = 2;
+        PuzzleList->PieceAt(1, 2)->FPetalRight = 3;
+        for (int i = 0; i < PuzzleList->Count(); ++i) {
+            TPiece* piece = PuzzleList->Items(i);
+            for (std::uint8_t orientation : {1, 2, 3, 0}) {
+                piece->SetOrientation(orientation);
+                piece->BuildImage();
+                ASSERT_EQ(piece->FImage.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                          ExpectedImage(*piece, picture))
+                    << "level " << level << " piece " << i << " orientation " << int(orientation);
+                EXPECT_TRUE(piece->FMask.Empty());
+            }
+        }
+        PuzzleList->FBusy = false;
+    }
+}
+
+// The control under a point is the topmost visible, enabled one that contains it, wherever the
+// pieces lie (also partly beyond the panel), however they were restacked, and after the panel
+// changes size.
+TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
+{
+    Cut(0, 8, 6);
+    PuzzleList->FBusy = true;
+    QRandomGenerator random(7);
+    auto scan = [&](QPoint p) -> TGraphicControl* {
+        const auto& controls = board->GraphicControls();
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+            if ((*it)->Visible() && (*it)->Enabled() && (*it)->BoundsRect().contains(p))
+                return *it;
+        return nullptr;
+    };
+    for (QSize size : {QSize(800, 700), QSize(300, 200), QSize(900, 760)}) {
+        board->resize(size);
+        for (int i = 0; i < PuzzleList->Count(); ++i) {
+            TPiece* piece = PuzzleList->Items(i);
+            piece->SetBounds(random.bounded(-80, size.width() + 40), random.bounded(-80, size.height() + 40),
+                             piece->Width(), piece->Height());
+            switch (random.bounded(4)) {
+            case 0: piece->BringToFront(); break;
+            case 1: piece->SendToBack(); break;
+            case 2: piece->SetEnabled(false); break;
+            default: piece->SetEnabled(true); break;
+            }
+        }
+        for (int k = 0; k < 2000; ++k) {
+            const QPoint p(random.bounded(-100, size.width() + 100), random.bounded(-100, size.height() + 100));
+            ASSERT_EQ(board->ControlAtPos(p), scan(p)) << "point " << p.x() << "," << p.y();
+        }
+    }
+    PuzzleList->FBusy = false;
+}
