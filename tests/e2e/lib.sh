@@ -6,19 +6,18 @@ SCREEN_SIZE="${SCREEN_SIZE:-1024x768}"
 OUT_DIR="${E2E_OUT_DIR:-$(dirname "$GAME")/e2e-shots}"
 mkdir -p "$OUT_DIR"
 
+# The X server picks a free display itself and prints its number, so that runs started together
+# never take the same one.
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-            DISPLAY_NUM=$n
-            break
-        fi
-    done
-    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+    local file="$E2E_HOME/display"
+    Xvfb -displayfd 1 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >"$file" 2>/dev/null &
     XVFB_PID=$!
-    export DISPLAY=":$DISPLAY_NUM"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+    for _ in $(seq 100); do
+        DISPLAY_NUM=$(head -n1 "$file" 2>/dev/null || true)
+        if [[ -n "$DISPLAY_NUM" ]]; then
+            export DISPLAY=":$DISPLAY_NUM"
+            xdpyinfo >/dev/null 2>&1 && return 0
+        fi
         sleep 0.1
     done
     echo "Xvfb did not start" >&2
