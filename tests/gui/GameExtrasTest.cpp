@@ -106,16 +106,7 @@ protected:
     // Lays every piece at home and lets the last check report the solved puzzle.
     void Solve()
     {
-        PuzzleList->FBusy = true;
-        for (int i = 0; i < PuzzleList->Count(); ++i) {
-            TPiece* p = PuzzleList->Items(i);
-            p->SetParent(form->PanelImage);
-            p->SetOrientation(0);
-            const int cs = PuzzleList->CellSize(), ps = PuzzleList->PetalSize();
-            p->SetBounds(p->FCol * cs - ps + PuzzleList->FOrigin.x(), p->FRow * cs - ps + PuzzleList->FOrigin.y(),
-                         p->Width(), p->Height());
-        }
-        PuzzleList->FBusy = false;
+        LayEveryPieceAtHome(form->PanelImage);
         Guarded([] { PuzzleList->CheckSolved(); });
     }
 

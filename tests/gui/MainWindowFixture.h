@@ -21,6 +21,22 @@
 #include <memory>
 
 // Answers the window's questions and file choices from queues the test fills.
+// Lays every piece of the puzzle on its home cell of `board`, the right way up, without any
+// completion check on the way (the caller makes the last one).
+inline void LayEveryPieceAtHome(TWinControl* board)
+{
+    PuzzleList->FBusy = true;
+    for (int i = 0; i < PuzzleList->Count(); ++i) {
+        TPiece* p = PuzzleList->Items(i);
+        p->SetParent(board);
+        p->SetOrientation(0);
+        const int cs = PuzzleList->CellSize(), ps = PuzzleList->PetalSize();
+        p->SetBounds(p->FCol * cs - ps + PuzzleList->FOrigin.x(), p->FRow * cs - ps + PuzzleList->FOrigin.y(),
+                     p->Width(), p->Height());
+    }
+    PuzzleList->FBusy = false;
+}
+
 class FakeDialogs : public TDialogs {
 public:
     bool Confirm(QWidget*, const QString& text) override
