@@ -6,19 +6,7 @@ source "$(dirname "$0")/lib.sh"
 WORK=$(mktemp -d)
 trap 'cleanup; rm -rf "$WORK"' EXIT
 
-# A 120 x 120 picture: 2 x 2 pieces at the low level (cells of 60, petal margins of 20).
-/usr/bin/convert -size 120x120 xc:'rgb(200,40,40)' -fill 'rgb(40,40,200)' -draw 'rectangle 60,0 119,59' \
-    -fill 'rgb(40,200,40)' -draw 'rectangle 0,60 59,119' BMP3:"$WORK/picture.bmp"
-# All four pieces lie in the box at known places.
-{
-    printf '[Game]\r\nImage=%s\r\nLevel=2\r\nSpilled=1\r\nCount=4\r\nLeft offset=0\r\nRight offset=0\r\n' "$WORK/picture.bmp"
-    ids=("0 1 2 0" "0 0 3 -1" "-2 4 0 0" "-3 0 0 -4")   # top right bottom left
-    for i in 0 1 2 3; do
-        read -r t r b l <<<"${ids[$i]}"
-        printf '[%d]\r\nParent=0\r\nPetal top=%d\r\nPetal right=%d\r\nPetal bottom=%d\r\nPetal left=%d\r\n' "$i" "$t" "$r" "$b" "$l"
-        printf 'Left=34\r\nTop=%d\r\nOrientation=0\r\n' $((20 + 140 * i))
-    done
-} >"$WORK/game.puz"
+write_small_game "$WORK"
 
 # At 1024 x 768 the box lies at x 852 .. 1019 and the board at x 4 .. 848, both from y 46; the
 # grid's origin is (366, 301) on the screen. Piece i's core centre in the box, and a cell's centre:

@@ -6,18 +6,19 @@ SCREEN_SIZE="${SCREEN_SIZE:-1024x768}"
 OUT_DIR="${E2E_OUT_DIR:-$(dirname "$GAME")/e2e-shots}"
 mkdir -p "$OUT_DIR"
 
-# The X server picks a free display itself and prints its number, so that runs started together
-# never take the same one.
 start_xvfb() {
-    local file="$E2E_HOME/display"
-    Xvfb -displayfd 1 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >"$file" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        DISPLAY_NUM=$(head -n1 "$file" 2>/dev/null || true)
-        if [[ -n "$DISPLAY_NUM" ]]; then
-            export DISPLAY=":$DISPLAY_NUM"
-            xdpyinfo >/dev/null 2>&1 && return 0
+    local n
+    for n in $(seq 90 140); do
+        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+            DISPLAY_NUM=$n
+            break
         fi
+    done
+    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$DISPLAY_NUM"
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     echo "Xvfb did not start" >&2
@@ -134,4 +135,23 @@ choose_file() {
     xdotool type --delay 5 "$2"
     xdotool key Return
     sleep 0.5
+}
+
+# Writes DIR/picture.bmp, 120 x 120 in four colours, and DIR/game.puz, a saved game of it at the
+# low level (2 x 2 pieces: cells of 60, petal margins of 20) with all four pieces spilled into the
+# box at known places: x 34, y 20 + 140 * index.
+write_small_game() {
+    local dir="$1"
+    /usr/bin/convert -size 120x120 xc:'rgb(200,40,40)' -fill 'rgb(40,40,200)' -draw 'rectangle 60,0 119,59' \
+        -fill 'rgb(40,200,40)' -draw 'rectangle 0,60 59,119' BMP3:"$dir/picture.bmp"
+    {
+        printf '[Game]\r\nImage=%s\r\nLevel=2\r\nSpilled=1\r\nCount=4\r\nLeft offset=0\r\nRight offset=0\r\n' "$dir/picture.bmp"
+        local ids=("0 1 2 0" "0 0 3 -1" "-2 4 0 0" "-3 0 0 -4")   # top right bottom left
+        local i t r b l
+        for i in 0 1 2 3; do
+            read -r t r b l <<<"${ids[$i]}"
+            printf '[%d]\r\nParent=0\r\nPetal top=%d\r\nPetal right=%d\r\nPetal bottom=%d\r\nPetal left=%d\r\n' "$i" "$t" "$r" "$b" "$l"
+            printf 'Left=34\r\nTop=%d\r\nOrientation=0\r\n' $((20 + 140 * i))
+        done
+    } >"$dir/game.puz"
 }
