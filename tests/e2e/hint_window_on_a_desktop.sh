@@ -12,13 +12,7 @@ open_hint() {
     BEFORE=$(shot "$1-before")
     click_at 434 707                       # "Подсказка" (407, 7, 54 x 40 on the bar at y 680)
     sleep 0.5
-    HINT=""
-    for _ in $(seq 50); do
-        HINT=$(xdotool search --onlyvisible --name "^Подсказка$" 2>/dev/null | head -n1 || true)
-        [[ -n "$HINT" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$HINT" ]] || { echo "the hint window did not appear" >&2; return 1; }
+    HINT=$(wait_window "^Подсказка$" 50) || { echo "the hint window did not appear" >&2; return 1; }
     sleep 0.5
 }
 

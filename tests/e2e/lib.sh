@@ -40,14 +40,20 @@ trap cleanup EXIT
 start_game() {
     QT_QPA_PLATFORM=xcb "$GAME" "$@" &
     GAME_PID=$!
-    WINDOW=""
-    for _ in $(seq 100); do
-        WINDOW=$(xdotool search --onlyvisible --name " Qarvelo" 2>/dev/null | head -n1 || true)
-        [[ -n "$WINDOW" ]] && break
+    WINDOW=$(wait_window " Qarvelo" 100) || { echo "the game window did not appear" >&2; return 1; }
+    sleep 0.5
+}
+
+# Prints the first visible window whose name matches PATTERN, waiting up to TRIES tenths of a
+# second for it; fails when none shows.
+wait_window() {
+    local id
+    for _ in $(seq "$2"); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    [[ -n "$WINDOW" ]] || { echo "the game window did not appear" >&2; return 1; }
-    sleep 0.5
+    return 1
 }
 
 shot() {
@@ -122,13 +128,8 @@ click_at() {
 
 # Types a file name into the file dialog that has just opened and accepts it.
 choose_file() {
-    local box=""
-    for _ in $(seq 50); do
-        box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n "$box" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$box" ]] || { echo "no dialog \"$1\" appeared" >&2; return 1; }
+    local box
+    box=$(wait_window "$1" 50) || { echo "no dialog \"$1\" appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     sleep 0.3
