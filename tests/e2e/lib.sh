@@ -14,7 +14,9 @@ start_xvfb() {
             break
         fi
     done
-    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server resets whenever its last client leaves (the probe below, a
+    # game that quits before the next starts), and a game connecting during that reset fails.
+    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$DISPLAY_NUM"
     for _ in $(seq 50); do
