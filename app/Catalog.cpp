@@ -2,7 +2,7 @@
 // Data/<folder>/*.bmp shown as thumbnails a page at a time, full pictures under Pict/<folder>/.
 #include "app/FormMain.h"
 
-#include "app/Palette.h"
+#include "toolkit/Palette.h"
 
 #include "controls/GraphButton.h"
 #include "toolkit/Errors.h"

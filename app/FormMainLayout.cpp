@@ -1,7 +1,7 @@
 // The components of the main window at their design sizes and places.
 #include "app/FormMain.h"
 
-#include "app/Palette.h"
+#include "toolkit/Palette.h"
 
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"

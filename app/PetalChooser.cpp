@@ -2,7 +2,7 @@
 // per petal shape for that shape on all edges.
 #include "app/FormMain.h"
 
-#include "app/Palette.h"
+#include "toolkit/Palette.h"
 
 #include "engine/Petals.h"
 #include "res/PetalMasks.h"
