@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
+#include "engine/Petals.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Label.h"
@@ -219,11 +220,11 @@ void TFormMain::CreateComponents()
                                         QStringLiteral("Средний|Выбрать нормальный уровень сложности игры"));
     GraphButtonLevelHigh = MakeButton(PanelLevelButtons, "GraphButtonLevelHigh", QRect(170, 8, 46, 40),
                                       QStringLiteral("Высокий|Выбрать высокий уровень сложности игры"));
-    int tag = 2;
-    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
+    GraphButtonLevelLow->Tag = lvLow;
+    GraphButtonLevelNormal->Tag = lvNormal;
+    GraphButtonLevelHigh->Tag = lvHigh;
+    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
         level->SetStyle(gbl_RadioButton);
-        level->Tag = tag--;
-    }
     GraphButtonLevelLow->SetChecked(true);
     PanelLevelOffset = MakePanel(PanelOptions, "PanelLevelOffset", TAlign::alTop, Spacer, clArea);
     PanelPetal = MakePanel(PanelOptions, "PanelPetal", TAlign::alClient, 0, clArea, TPanelBevel::bvRaised,

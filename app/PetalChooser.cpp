@@ -21,7 +21,7 @@ constexpr int kColumns = 2;
 constexpr int kDesignItemHeight = 26;
 constexpr int kFontPx = 13;
 // The samples are always the masks of this level, whatever level is chosen.
-constexpr int kSampleLevel = 2;
+constexpr TLevel kSampleLevel = lvLow;
 
 const QString kAll = QStringLiteral("Все");
 
