@@ -185,7 +185,7 @@ TEST_F(GameFlowTest, LevelButtonsLeadToTheSetupPage)
     // Another level frees them.
     form->GraphButtonLevelHigh->Click();
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 0}));
-    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelHigh->Checked());
     EXPECT_FALSE(form->GraphButtonLevelLow->Checked());
     OpenPicture("sea/a.bmp"); // 100 x 70 in cells of 30: 120 x 90
@@ -298,7 +298,7 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка слишком велика"))) << errors[0].toStdString();
     EXPECT_EQ(Now(), held);
-    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(Petals->FLevel, lvLow);
     EXPECT_EQ(form->FImageFile, heldFile);
     EXPECT_EQ(form->ImageGame->Picture().Image(), before);
     EXPECT_EQ(TIniFile(SaveTo("held.puz")).ReadString("Game", "Image", ""), heldFile);
@@ -475,13 +475,13 @@ TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
     dialogs->files = {path};
     Press(form->GraphButtonLoad);
     EXPECT_EQ(Now(), (State {1, true, true, true, false, 12}));
-    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelLow->Checked());
     TPiece* back = PuzzleList->Items(3);
     EXPECT_EQ(back->Parent(), form->PanelImage);
     EXPECT_EQ(back->BoundsRect().topLeft(), QPoint(50, 60));
     OpenPicture("sea/a.bmp");
-    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(Petals->FLevel, lvLow);
     EXPECT_EQ(PuzzleList->Count(), 4);
 
     // A smaller game saved over the file leaves nothing of the bigger one.
