@@ -264,7 +264,8 @@ protected:
 private:
     void CreateComponents();
     void CreateHotKeys();
-    TGraphButton* MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint);
+    // A button of the window at its place in the button table, with its stored glyphs.
+    TGraphButton* MakeButton(TWinControl* parent, const QString& name, const QString& hint);
     void CreateExtras();
     void GameChanged();
     void GameLoaded();
