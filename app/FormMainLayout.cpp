@@ -9,7 +9,6 @@
 #include "res/ButtonArt.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
-#include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
@@ -28,12 +27,10 @@ constexpr int HeaderHeight = 42, HeaderBorder = 3;
 constexpr int IconPanelWidth = 37, SysPanelWidth = 74;
 constexpr int MainBorder = 3;
 constexpr int CommandBarHeight = 56, CommandNotebookWidth = 571, QuitPanelWidth = 74;
-constexpr int HintBarHeight = 32, HintBarBorder = 3;
 constexpr int Spacer = 3;
 constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 94, CaptionHeight = 22;
 constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
 constexpr int BoxWidth = 168;
-constexpr int HintInterval = 20, HintFirstStep = 200;
 constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74;
 } // namespace Layout
 
@@ -97,20 +94,7 @@ void TFormMain::CreateComponents()
     resize(DesignWidth, DesignHeight);
 
     // The hint bar is bottom-most, so it is aligned before the command bar.
-    PanelHints = MakePanel(this, "PanelHints", TAlign::alBottom, HintBarHeight, clArea, TPanelBevel::bvRaised,
-                           TPanelBevel::bvLowered, HintBarBorder);
-    LabelHint = new TLabel(this);
-    LabelHint->Name = "LabelHint";
-    LabelHint->SetParent(PanelHints);
-    LabelHint->Transparent = true;
-    LabelHint->FontColor = clYellow;
-    LabelHint->Font = QFont(QStringLiteral("MS Sans Serif"));
-    LabelHint->Font.setPixelSize(13);
-    LabelHint->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    LabelHint->SetAlign(TAlign::alRight);
-    TimerHint = new TTimer(this);
-    TimerHint->SetInterval(HintInterval);
-    TimerHint->Tag = HintFirstStep;
+    hintBar_ = std::make_unique<THintBar>(this);
     TimerClock = new TTimer(this);
     TimerClock->SetInterval(250);
 
@@ -240,8 +224,9 @@ void TFormMain::CreateComponents()
                                  QStringLiteral("Вниз|Прокрутить список картинок вниз"));
     GraphButtonEnd = MakeButton(PanelScrollDown, "GraphButtonEnd",
                                 QStringLiteral("Конец|Перейти в конец списка картинок"));
-    CreateCatalog();
-    CreatePetalChooser();
+    catalog_ = std::make_unique<TCatalog>(PanelList, TCatalog::TPagingButtons {GraphButtonHome, GraphButtonUp,
+                                                                              GraphButtonDown, GraphButtonEnd});
+    petalChooser_ = std::make_unique<TPetalChooser>(PanelPetalButtons);
 
     // "Game" page: the box on the right, a spacer, the board filling the rest.
     PanelBox = MakePanel(gamePage, "PanelBox", TAlign::alRight, BoxWidth, clBar, TPanelBevel::bvLowered);

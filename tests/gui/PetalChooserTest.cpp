@@ -19,7 +19,7 @@ protected:
         WriteList("sea=Море\r\n");
     }
 
-    TListBox* List() const { return form->ListBoxPetals; }
+    TListBox* List() const { return form->PetalChooser().ListBoxPetals(); }
 
     void Press(int index)
     {
