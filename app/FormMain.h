@@ -109,6 +109,7 @@ public:
     QAction* ItemQuit = nullptr;
     std::vector<QAction*> PopupMenuHotKeys;
 
+    // The "Setup" page's catalog and petal chooser and the hint bar, made with the components.
     TCatalog& Catalog() const { return *catalog_; }
     TPetalChooser& PetalChooser() const { return *petalChooser_; }
     THintBar& HintBar() const { return *hintBar_; }
