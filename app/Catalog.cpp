@@ -1,11 +1,9 @@
-// The picture catalog of the "Setup" page: themes from Data/list.dir, previews from
-// Data/<folder>/*.bmp shown as thumbnails a page at a time, full pictures under Pict/<folder>/.
-#include "app/FormMain.h"
+#include "app/Catalog.h"
 
-#include "app/Palette.h"
-
+#include "app/ListCell.h"
 #include "controls/GraphButton.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/TextFile.h"
@@ -63,19 +61,6 @@ bool Highlighted(TGridDrawState state)
     return state & (gdSelected | gdFocused);
 }
 
-// The look shared by the setup page's owner-drawn lists: a highlighted cell is filled with the
-// highlight colour inside a 1-pixel aqua frame, a plain one with its control's colour.
-void FillCell(QPainter& canvas, const QRect& rect, bool highlighted, const QColor& plain)
-{
-    canvas.fillRect(rect, highlighted ? clHighlight : plain);
-    if (highlighted) {
-        canvas.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), clAqua);
-        canvas.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), clAqua);
-        canvas.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), clAqua);
-        canvas.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), clAqua);
-    }
-}
-
 // The text before the first "=" of a line (the whole line when it has none).
 QString FolderOf(const QString& line)
 {
@@ -85,68 +70,86 @@ QString FolderOf(const QString& line)
 
 } // namespace
 
-void TFormMain::CreateCatalog()
+TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
+    : list_(list)
+    , paging_(paging)
 {
     using namespace Layout;
     // Right-aligned children line up from the right edge in the order they are made: the paging
     // buttons, the picture grid, a spacer; the theme grid takes the rest.
-    DrawGridFiles = new TDrawGrid(PanelList);
-    DrawGridFiles->Name = "DrawGridFiles";
-    DrawGridFiles->SetColor(clArea);
-    DrawGridFiles->SetBounds(0, 0, FilesWidth, 100);
-    DrawGridFiles->SetColWidths(0, FilesColumn);
-    DrawGridFiles->SetDefaultRowHeight(PictureRowHeight);
-    DrawGridFiles->Cursor = crHandPoint;
-    DrawGridFiles->Hint = QStringLiteral("Выбор картинок. Двойной щелчок — загрузить картинку и начать игру");
-    DrawGridFiles->SetAlign(TAlign::alRight);
+    DrawGridFiles_ = new TDrawGrid(list);
+    DrawGridFiles_->Name = "DrawGridFiles";
+    DrawGridFiles_->SetColor(clArea);
+    DrawGridFiles_->SetBounds(0, 0, FilesWidth, 100);
+    DrawGridFiles_->SetColWidths(0, FilesColumn);
+    DrawGridFiles_->SetDefaultRowHeight(PictureRowHeight);
+    DrawGridFiles_->Cursor = crHandPoint;
+    DrawGridFiles_->Hint = QStringLiteral("Выбор картинок. Двойной щелчок — загрузить картинку и начать игру");
+    DrawGridFiles_->SetAlign(TAlign::alRight);
 
-    PanelFoldersOffset = new TPanel(PanelList);
-    PanelFoldersOffset->Name = "PanelFoldersOffset";
-    PanelFoldersOffset->SetColor(clArea);
-    PanelFoldersOffset->SetBevelOuter(TPanelBevel::bvNone);
-    PanelFoldersOffset->SetBounds(0, 0, Spacer, 100);
-    PanelFoldersOffset->SetAlign(TAlign::alRight);
+    PanelFoldersOffset_ = new TPanel(list);
+    PanelFoldersOffset_->Name = "PanelFoldersOffset";
+    PanelFoldersOffset_->SetColor(clArea);
+    PanelFoldersOffset_->SetBevelOuter(TPanelBevel::bvNone);
+    PanelFoldersOffset_->SetBounds(0, 0, Spacer, 100);
+    PanelFoldersOffset_->SetAlign(TAlign::alRight);
 
-    DrawGridFolders = new TDrawGrid(PanelList);
-    DrawGridFolders->Name = "DrawGridFolders";
-    DrawGridFolders->SetColor(clArea);
+    DrawGridFolders_ = new TDrawGrid(list);
+    DrawGridFolders_->Name = "DrawGridFolders";
+    DrawGridFolders_->SetColor(clArea);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(FoldersFontPx);
-    DrawGridFolders->setFont(font);
-    DrawGridFolders->FontColor = clYellow;
-    DrawGridFolders->SetDefaultRowHeight(FoldersRowHeight);
-    DrawGridFolders->SetVerticalScrollBar(true);
-    DrawGridFolders->Cursor = crHandPoint;
-    DrawGridFolders->Hint = QStringLiteral("Выбор тематик картинок");
-    DrawGridFolders->SetAlign(TAlign::alClient);
+    DrawGridFolders_->setFont(font);
+    DrawGridFolders_->FontColor = clYellow;
+    DrawGridFolders_->SetDefaultRowHeight(FoldersRowHeight);
+    DrawGridFolders_->SetVerticalScrollBar(true);
+    DrawGridFolders_->Cursor = crHandPoint;
+    DrawGridFolders_->Hint = QStringLiteral("Выбор тематик картинок");
+    DrawGridFolders_->SetAlign(TAlign::alClient);
 
-    DrawGridFolders->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
+    DrawGridFolders_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                          TGridDrawState st) { DrawGridFoldersDrawCell(s, c, col, row, r, st); };
-    DrawGridFolders->OnClick = [this](TObject* s) { DrawGridFoldersClick(s); };
-    DrawGridFiles->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
+    DrawGridFolders_->OnClick = [this](TObject* s) { DrawGridFoldersClick(s); };
+    DrawGridFiles_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                        TGridDrawState st) { DrawGridFilesDrawCell(s, c, col, row, r, st); };
-    DrawGridFiles->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
-    DrawGridFiles->installEventFilter(new TStartKeys(DrawGridFiles, [this] { StartGameFromCatalog(); }));
-    GraphButtonHome->OnClick = [this](TObject* s) { GraphButtonHomeClick(s); };
-    GraphButtonUp->OnClick = [this](TObject* s) { GraphButtonUpClick(s); };
-    GraphButtonDown->OnClick = [this](TObject* s) { GraphButtonDownClick(s); };
-    GraphButtonEnd->OnClick = [this](TObject* s) { GraphButtonEndClick(s); };
-    PanelList->OnResize = [this](TObject* s) { PanelListResize(s); };
+    DrawGridFiles_->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
+    startKeys_ = new TStartKeys(DrawGridFiles_, [this] { StartGameFromCatalog(); });
+    DrawGridFiles_->installEventFilter(startKeys_);
+    paging.Home->OnClick = [this](TObject* s) { GraphButtonHomeClick(s); };
+    paging.Up->OnClick = [this](TObject* s) { GraphButtonUpClick(s); };
+    paging.Down->OnClick = [this](TObject* s) { GraphButtonDownClick(s); };
+    paging.End->OnClick = [this](TObject* s) { GraphButtonEndClick(s); };
+    list->OnResize = [this](TObject* s) { PanelListResize(s); };
 }
 
-void TFormMain::CatalogStartup()
+TCatalog::~TCatalog()
 {
-    CatalogRelease();
+    delete startKeys_;
+    for (TDrawGrid* grid : {DrawGridFolders_, DrawGridFiles_}) {
+        grid->OnDrawCell = nullptr;
+        grid->OnClick = nullptr;
+        grid->OnDblClick = nullptr;
+    }
+    for (TGraphButton* button : {paging_.Home, paging_.Up, paging_.Down, paging_.End})
+        button->OnClick = nullptr;
+    list_->OnResize = nullptr;
+}
+
+void TCatalog::Startup(const QString& dataDir, const QString& pictDir)
+{
+    Release();
+    dataDir_ = dataDir;
+    pictDir_ = pictDir;
     // Blank lines and lines without "=" name no theme; they are left out.
-    for (const QString& line : ReadTextLines(FDataDir + QStringLiteral("list.dir")))
+    for (const QString& line : ReadTextLines(dataDir_ + QStringLiteral("list.dir")))
         if (line.contains(QLatin1Char('=')))
             FThemes.append(line);
-    DrawGridFolders->SetRowCount(static_cast<int>(FThemes.size()));
-    DrawGridFolders->SetRow(0);
+    DrawGridFolders_->SetRowCount(static_cast<int>(FThemes.size()));
+    DrawGridFolders_->SetRow(0);
     LoadThemeFiles();
 }
 
-void TFormMain::CatalogRelease()
+void TCatalog::Release()
 {
     FreeThumbnails();
     FThumbFiles.clear();
@@ -154,17 +157,17 @@ void TFormMain::CatalogRelease()
     FThemes.clear();
 }
 
-void TFormMain::LoadThemeFiles()
+void TCatalog::LoadThemeFiles()
 {
     FreeThumbnails();
     FThumbFiles.clear();
     FPictureFiles.clear();
-    const int theme = DrawGridFolders->Row();
+    const int theme = DrawGridFolders_->Row();
     // An empty catalog has no theme whose pictures could be listed.
     if (theme >= 0 && theme < FThemes.size()) {
         const QString folder = FolderOf(FThemes[theme]);
-        const QString dataPath = FDataDir + folder + QLatin1Char('/');
-        const QString picturePath = FPictDir + folder + QLatin1Char('/');
+        const QString dataPath = dataDir_ + folder + QLatin1Char('/');
+        const QString picturePath = pictDir_ + folder + QLatin1Char('/');
         // Regular files only, hidden ones left out, in the order the file system gives them.
         const QDir dir(dataPath, QStringLiteral("*.bmp"), QDir::Unsorted, QDir::Files);
         for (const QString& name : dir.entryList()) {
@@ -173,19 +176,19 @@ void TFormMain::LoadThemeFiles()
         }
     }
     FFirstFile = 0;
-    DrawGridFiles->SetRow(0);
-    DrawGridFiles->Invalidate();
+    DrawGridFiles_->SetRow(0);
+    DrawGridFiles_->Invalidate();
 }
 
-void TFormMain::FreeThumbnails()
+void TCatalog::FreeThumbnails()
 {
     for (TThumbFile& file : FThumbFiles)
         file.Thumb.reset();
 }
 
-void TFormMain::ScrollFilesTo(int n)
+void TCatalog::ScrollFilesTo(int n)
 {
-    const int last = static_cast<int>(FThumbFiles.size()) - DrawGridFiles->RowCount();
+    const int last = static_cast<int>(FThumbFiles.size()) - DrawGridFiles_->RowCount();
     if (n > last)
         n = last;
     if (n < 0)
@@ -193,23 +196,23 @@ void TFormMain::ScrollFilesTo(int n)
     if (n != FFirstFile) {
         // The highlight stays on its row while the pictures move under it.
         FFirstFile = n;
-        DrawGridFiles->Invalidate();
+        DrawGridFiles_->Invalidate();
     }
 }
 
-QString TFormMain::HighlightedPicture() const
+QString TCatalog::HighlightedPicture() const
 {
-    const int i = FFirstFile + DrawGridFiles->Row();
+    const int i = FFirstFile + DrawGridFiles_->Row();
     return i >= 0 && i < FPictureFiles.size() ? FPictureFiles[i] : QString();
 }
 
-void TFormMain::StartGameFromCatalog()
+void TCatalog::StartGameFromCatalog()
 {
     if (OnStartGame)
-        OnStartGame(this);
+        OnStartGame(DrawGridFiles_);
 }
 
-void TFormMain::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
+void TCatalog::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
                                         TGridDrawState state)
 {
     try {
@@ -224,13 +227,12 @@ void TFormMain::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row
                 break;
             }
         }
-        canvas.setFont(DrawGridFolders->font());
+        canvas.setFont(DrawGridFolders_->font());
         const QFontMetrics metrics(canvas.font());
         const int cx = metrics.horizontalAdvance(title);
         const int cy = metrics.height();
-        const bool highlighted = Highlighted(state);
-        FillCell(canvas, rect, highlighted, DrawGridFolders->Color());
-        canvas.setPen(highlighted ? clWhite : DrawGridFolders->FontColor);
+        canvas.setPen(PaintListCell(canvas, rect, Highlighted(state), DrawGridFolders_->Color(),
+                                    DrawGridFolders_->FontColor));
         const int x = rect.left() + rect.width() / 2 - cx / 2;
         const int y = rect.top() + rect.height() / 2 - cy / 2;
         canvas.drawText(QRect(x, y, cx, cy), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
@@ -238,17 +240,17 @@ void TFormMain::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row
     }
 }
 
-void TFormMain::DrawGridFoldersClick(TObject*)
+void TCatalog::DrawGridFoldersClick(TObject*)
 {
     LoadThemeFiles();
 }
 
-void TFormMain::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
+void TCatalog::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
                                       TGridDrawState state)
 {
     using namespace Layout;
     try {
-        FillCell(canvas, rect, Highlighted(state), DrawGridFiles->Color());
+        PaintListCell(canvas, rect, Highlighted(state), DrawGridFiles_->Color(), DrawGridFiles_->FontColor);
         const int i = FFirstFile + row;
         if (i < 0 || i >= static_cast<int>(FThumbFiles.size()))
             return;
@@ -267,33 +269,33 @@ void TFormMain::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, 
     }
 }
 
-void TFormMain::PanelListResize(TObject*)
+void TCatalog::PanelListResize(TObject*)
 {
     using namespace Layout;
-    DrawGridFolders->SetColWidths(0, DrawGridFolders->Width() - GridFrame);
+    DrawGridFolders_->SetColWidths(0, DrawGridFolders_->Width() - GridFrame);
     // Whole rows of 94 pixels, counted in integers so that a multiple of 94 is exact.
-    const int inside = DrawGridFiles->Height() - GridFrame;
+    const int inside = DrawGridFiles_->Height() - GridFrame;
     const int rows = std::max(1, inside >= 0 ? inside / PictureRowHeight : 0);
-    DrawGridFiles->SetRowCount(rows);
-    DrawGridFiles->SetDefaultRowHeight(inside >= 0 ? inside / rows : -1);
+    DrawGridFiles_->SetRowCount(rows);
+    DrawGridFiles_->SetDefaultRowHeight(inside >= 0 ? inside / rows : -1);
 }
 
-void TFormMain::GraphButtonHomeClick(TObject*)
+void TCatalog::GraphButtonHomeClick(TObject*)
 {
     ScrollFilesTo(0);
 }
 
-void TFormMain::GraphButtonUpClick(TObject*)
+void TCatalog::GraphButtonUpClick(TObject*)
 {
-    ScrollFilesTo(FFirstFile - DrawGridFiles->RowCount());
+    ScrollFilesTo(FFirstFile - DrawGridFiles_->RowCount());
 }
 
-void TFormMain::GraphButtonDownClick(TObject*)
+void TCatalog::GraphButtonDownClick(TObject*)
 {
-    ScrollFilesTo(FFirstFile + DrawGridFiles->RowCount());
+    ScrollFilesTo(FFirstFile + DrawGridFiles_->RowCount());
 }
 
-void TFormMain::GraphButtonEndClick(TObject*)
+void TCatalog::GraphButtonEndClick(TObject*)
 {
-    ScrollFilesTo(static_cast<int>(FThumbFiles.size()) - DrawGridFiles->RowCount());
+    ScrollFilesTo(static_cast<int>(FThumbFiles.size()) - DrawGridFiles_->RowCount());
 }

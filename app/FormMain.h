@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/Catalog.h"
+#include "app/HintBar.h"
+#include "app/PetalChooser.h"
 #include "app/PlayClock.h"
 #include "app/Records.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/DrawGrid.h"
 #include "toolkit/Form.h"
-#include "toolkit/ListBox.h"
 
 #include <QAction>
 #include <QStringList>
@@ -20,7 +21,6 @@ class TIniFile;
 class TDialogs;
 class TGraphButton;
 class TImage;
-class TLabel;
 class TNotebook;
 class TPaintBox;
 class TPanel;
@@ -28,7 +28,9 @@ class TTimer;
 
 // The main window: header, the "Setup" and "Game" notebooks, the command bar and the hint bar.
 // Its code is split by concern: FormMainLayout.cpp builds the components, FormMainShell.cpp runs
-// the window itself (show, close, window buttons, hot keys, hint bar), GamePage.cpp draws the board.
+// the window itself (show, close, window buttons, hot keys), GameFlow.cpp and GameExtras.cpp the
+// commands of a game, GamePage.cpp draws the board. The catalog, the petal chooser and the hint
+// bar are objects of their own that the window owns (Catalog.h, PetalChooser.h, HintBar.h).
 class TFormMain : public TForm {
     Q_OBJECT
 public:
@@ -59,7 +61,6 @@ public:
     TPanel* PanelScrollDown = nullptr;
     TGraphButton* GraphButtonDown = nullptr;
     TGraphButton* GraphButtonEnd = nullptr;
-    TPanel* PanelFoldersOffset = nullptr;
     TPanel* PanelOptionsOffset = nullptr;
     TPanel* PanelOptions = nullptr;
     TPanel* PanelAnimate = nullptr;
@@ -99,10 +100,6 @@ public:
     TGraphButton* GraphButtonRotate = nullptr;
     TPanel* PanelButtonQuit = nullptr;
     TGraphButton* GraphButtonQuit = nullptr;
-    // Hint bar.
-    TPanel* PanelHints = nullptr;
-    TLabel* LabelHint = nullptr;
-    TTimer* TimerHint = nullptr;
     // The hot-key table (PopupMenuHotKeys): never shown, only its shortcuts work.
     QAction* ItemReset = nullptr;
     QAction* ItemSpill = nullptr;
@@ -112,10 +109,10 @@ public:
     QAction* ItemQuit = nullptr;
     std::vector<QAction*> PopupMenuHotKeys;
 
-    // The picture catalog (Catalog.cpp) and the petal chooser (PetalChooser.cpp).
-    TDrawGrid* DrawGridFolders = nullptr;
-    TDrawGrid* DrawGridFiles = nullptr;
-    TListBox* ListBoxPetals = nullptr;
+    // The "Setup" page's catalog and petal chooser and the hint bar, made with the components.
+    TCatalog& Catalog() const { return *catalog_; }
+    TPetalChooser& PetalChooser() const { return *petalChooser_; }
+    THintBar& HintBar() const { return *hintBar_; }
 
     QString FDataDir;
     QString FPictDir;
@@ -134,8 +131,8 @@ public:
     void GraphButtonQuitClick(TObject* sender);
     void GraphButtonMinimizeClick(TObject* sender);
     void GraphButtonIconClick(TObject* sender);
-    void ShowHintText(TObject* sender);
-    void TimerHintTimer(TObject* sender);
+    void ShowHintText(TObject* sender) { hintBar_->ShowHintText(sender); }
+    void TimerHintTimer(TObject* sender) { hintBar_->TimerHintTimer(sender); }
 
     // Game page.
     void PaintBoxGridsPaint(TObject* sender, QPainter& canvas);
@@ -184,49 +181,33 @@ public:
     QString ClipFileName() const { return FClipFile; }
     QString FClipFile;
 
-    // Catalog and petal chooser: their components, their start-up steps in FormShow, their
-    // clean-up in FormHide.
-    void CreateCatalog();
-    void CatalogStartup();
-    void CatalogRelease();
-    void CreatePetalChooser();
-    void FillPetalList();
-
-    // Picture catalog (Catalog.cpp).
-    // One preview of the selected theme; its thumbnail is made when its row is first painted.
-    struct TThumbFile {
-        QString Path;
-        std::unique_ptr<TBitmap> Thumb;
-    };
-    QStringList FThemes;                   // lines of list.dir: folder=title
-    std::vector<TThumbFile> FThumbFiles;   // previews of the selected theme
-    QStringList FPictureFiles;             // their full pictures, in the same order
-    int FFirstFile = 0;                    // entry shown in the picture grid's top row
-    // Started by a double click on the picture grid; the game flow sets it.
-    TNotifyEvent OnStartGame;
-
+    // The catalog's and the petal chooser's operations and handlers, by their names in the layout.
+    void LoadThemeFiles() { catalog_->LoadThemeFiles(); }
+    void FreeThumbnails() { catalog_->FreeThumbnails(); }
+    void ScrollFilesTo(int n) { catalog_->ScrollFilesTo(n); }
     void DrawGridFoldersDrawCell(TObject* sender, QPainter& canvas, int col, int row, const QRect& rect,
-                                 TGridDrawState state);
-    void DrawGridFoldersClick(TObject* sender);
+                                 TGridDrawState state)
+    {
+        catalog_->DrawGridFoldersDrawCell(sender, canvas, col, row, rect, state);
+    }
+    void DrawGridFoldersClick(TObject* sender) { catalog_->DrawGridFoldersClick(sender); }
     void DrawGridFilesDrawCell(TObject* sender, QPainter& canvas, int col, int row, const QRect& rect,
-                               TGridDrawState state);
-    void PanelListResize(TObject* sender);
-    void GraphButtonHomeClick(TObject* sender);
-    void GraphButtonUpClick(TObject* sender);
-    void GraphButtonDownClick(TObject* sender);
-    void GraphButtonEndClick(TObject* sender);
-    void LoadThemeFiles();
-    void FreeThumbnails();
-    void ScrollFilesTo(int n);
-    // The full picture of the highlighted row, or "" when that row shows no picture.
-    QString HighlightedPicture() const;
-    void StartGameFromCatalog();
-
-    // Petal chooser (PetalChooser.cpp).
-    void ListBoxPetalsClick(TObject* sender);
+                               TGridDrawState state)
+    {
+        catalog_->DrawGridFilesDrawCell(sender, canvas, col, row, rect, state);
+    }
+    void PanelListResize(TObject* sender) { catalog_->PanelListResize(sender); }
+    void GraphButtonHomeClick(TObject* sender) { catalog_->GraphButtonHomeClick(sender); }
+    void GraphButtonUpClick(TObject* sender) { catalog_->GraphButtonUpClick(sender); }
+    void GraphButtonDownClick(TObject* sender) { catalog_->GraphButtonDownClick(sender); }
+    void GraphButtonEndClick(TObject* sender) { catalog_->GraphButtonEndClick(sender); }
+    void ListBoxPetalsClick(TObject* sender) { petalChooser_->ListBoxPetalsClick(sender); }
     void ListBoxPetalsDrawItem(TWinControl* control, QPainter& canvas, int index, const QRect& rect,
-                               TOwnerDrawState state);
-    void PanelPetalButtonsResize(TObject* sender);
+                               TOwnerDrawState state)
+    {
+        petalChooser_->ListBoxPetalsDrawItem(control, canvas, index, rect, state);
+    }
+    void PanelPetalButtonsResize(TObject* sender) { petalChooser_->PanelPetalButtonsResize(sender); }
 
     // The border pieces first, the autosave of the held game, the play clock and the best times
     // (GameExtras.cpp).
@@ -264,7 +245,8 @@ protected:
 private:
     void CreateComponents();
     void CreateHotKeys();
-    TGraphButton* MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint);
+    // A button of the window at its place in the button table, with its stored glyphs.
+    TGraphButton* MakeButton(TWinControl* parent, const QString& name, const QString& hint);
     void CreateExtras();
     void GameChanged();
     void GameLoaded();
@@ -280,6 +262,9 @@ private:
     std::unique_ptr<TRecords> records_;
     QString dataFolderWanted_;
     bool userDataTold_ = false;
+    std::unique_ptr<THintBar> hintBar_;
+    std::unique_ptr<TCatalog> catalog_;
+    std::unique_ptr<TPetalChooser> petalChooser_;
 };
 
 extern TFormMain* FormMain;

@@ -1,13 +1,14 @@
 // The components of the main window at their design sizes and places.
 #include "app/FormMain.h"
 
-#include "app/Palette.h"
+#include "toolkit/Palette.h"
 
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
+#include "engine/Petals.h"
+#include "res/ButtonArt.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
-#include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
@@ -26,21 +27,12 @@ constexpr int HeaderHeight = 42, HeaderBorder = 3;
 constexpr int IconPanelWidth = 37, SysPanelWidth = 74;
 constexpr int MainBorder = 3;
 constexpr int CommandBarHeight = 56, CommandNotebookWidth = 571, QuitPanelWidth = 74;
-constexpr int HintBarHeight = 32, HintBarBorder = 3;
 constexpr int Spacer = 3;
 constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 94, CaptionHeight = 22;
 constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
 constexpr int BoxWidth = 168;
-constexpr int HintInterval = 20, HintFirstStep = 200;
 constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74;
 } // namespace Layout
-
-const QRect kIconButton(0, 0, 36, 36);
-const QRect kMinimizeButton(1, 2, 35, 33);
-const QRect kCloseButton(36, 2, 35, 33);
-const QRect kQuitButton(0, 6, 73, 42);
-const QRect kHomeButton(4, 3, 35, 33), kUpButton(4, 39, 35, 33);
-const QRect kDownButton(4, 3, 35, 33), kEndButton(4, 39, 35, 33);
 
 QFont ArialPx(int pixels, bool bold = false)
 {
@@ -78,12 +70,13 @@ TPanel* MakeCaption(TWinControl* parent, const QString& name, int height, const 
 
 } // namespace
 
-TGraphButton* TFormMain::MakeButton(TWinControl* parent, const QString& name, QRect bounds, const QString& hint)
+TGraphButton* TFormMain::MakeButton(TWinControl* parent, const QString& name, const QString& hint)
 {
     auto* button = new TGraphButton(this);
     button->Name = name;
     button->SetParent(parent);
     LoadStoredGlyphs(*button, name);
+    const QRect bounds = ButtonBounds(name);
     button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     button->Hint = hint;
     button->Cursor = crHandPoint;
@@ -101,32 +94,19 @@ void TFormMain::CreateComponents()
     resize(DesignWidth, DesignHeight);
 
     // The hint bar is bottom-most, so it is aligned before the command bar.
-    PanelHints = MakePanel(this, "PanelHints", TAlign::alBottom, HintBarHeight, clArea, TPanelBevel::bvRaised,
-                           TPanelBevel::bvLowered, HintBarBorder);
-    LabelHint = new TLabel(this);
-    LabelHint->Name = "LabelHint";
-    LabelHint->SetParent(PanelHints);
-    LabelHint->Transparent = true;
-    LabelHint->FontColor = clYellow;
-    LabelHint->Font = QFont(QStringLiteral("MS Sans Serif"));
-    LabelHint->Font.setPixelSize(13);
-    LabelHint->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    LabelHint->SetAlign(TAlign::alRight);
-    TimerHint = new TTimer(this);
-    TimerHint->SetInterval(HintInterval);
-    TimerHint->Tag = HintFirstStep;
+    hintBar_ = std::make_unique<THintBar>(this);
     TimerClock = new TTimer(this);
     TimerClock->SetInterval(250);
 
     PanelHeader = MakePanel(this, "PanelHeader", TAlign::alTop, HeaderHeight, clArea, TPanelBevel::bvNone,
                             TPanelBevel::bvNone, HeaderBorder);
     PanelIcon = MakePanel(PanelHeader, "PanelIcon", TAlign::alLeft, IconPanelWidth, clArea);
-    GraphButtonIcon = MakeButton(PanelIcon, "GraphButtonIcon", kIconButton, QStringLiteral("Информация о программе"));
+    GraphButtonIcon = MakeButton(PanelIcon, "GraphButtonIcon", QStringLiteral("Информация о программе"));
     GraphButtonIcon->ShowHint = false;
     PanelSysButtons = MakePanel(PanelHeader, "PanelSysButtons", TAlign::alRight, SysPanelWidth, clSysArea);
-    GraphButtonMinimize = MakeButton(PanelSysButtons, "GraphButtonMinimize", kMinimizeButton,
+    GraphButtonMinimize = MakeButton(PanelSysButtons, "GraphButtonMinimize",
                                      QStringLiteral("Свернуть|Минимизировать игровое окно"));
-    GraphButtonClose = MakeButton(PanelSysButtons, "GraphButtonClose", kCloseButton,
+    GraphButtonClose = MakeButton(PanelSysButtons, "GraphButtonClose",
                                   QStringLiteral("Закрыть|Завершить работу программы"));
     // The play clock, right-aligned before the window buttons.
     PanelClock = MakePanel(PanelHeader, "PanelClock", TAlign::alRight, ClockPanelWidth, clTitle, TPanelBevel::bvLowered);
@@ -151,40 +131,38 @@ void TFormMain::CreateComponents()
     TPanel* gameButtons = NotebookButtons->AddPage("Game");
     // "Края" sits on the command bar just after the "Game" page's buttons, shown with that page.
     PanelButtonEdges = MakePanel(PanelButtons, "PanelButtonEdges", TAlign::alLeft, EdgesPanelWidth, clBar);
-    GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges", QRect(3, 8, 69, 40),
+    GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges",
                                   QStringLiteral("Края (F5)|Собрать краевые элементы поверх ящика"));
     PanelButtonEdges->Hide();
     PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
-    GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit", kQuitButton,
+    GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit",
                                  QStringLiteral("Выход (Alt+X)|Завершить работу программы"));
 
-    GraphButtonGame = MakeButton(setupButtons, "GraphButtonGame", QRect(8, 8, 101, 40),
+    GraphButtonGame = MakeButton(setupButtons, "GraphButtonGame",
                                  QStringLiteral("Загрузить|Загрузить картинку и начать игру"));
-    GraphButtonContinue = MakeButton(setupButtons, "GraphButtonContinue", QRect(114, 8, 126, 40),
+    GraphButtonContinue = MakeButton(setupButtons, "GraphButtonContinue",
                                      QStringLiteral("Продолжить игру|Продолжить прерванную игру"));
     GraphButtonContinue->SetEnabled(false);
-    GraphButtonLoad = MakeButton(setupButtons, "GraphButtonLoad", QRect(246, 6, 134, 40),
+    GraphButtonLoad = MakeButton(setupButtons, "GraphButtonLoad",
                                  QStringLiteral("Восстановить игру|Загрузить сохраненную на диске игру"));
-    GraphButtonSave = MakeButton(setupButtons, "GraphButtonSave", QRect(386, 9, 107, 40),
+    GraphButtonSave = MakeButton(setupButtons, "GraphButtonSave",
                                  QStringLiteral("Сохранить игру|Сохранить текущую игру на диск"));
     GraphButtonSave->SetEnabled(false);
 
-    GraphButtonReset = MakeButton(gameButtons, "GraphButtonReset", QRect(0, 8, 105, 40),
-                                  QStringLiteral("Разрезать (F2)|Разрезать картинку"));
-    GraphButtonSpill = MakeButton(gameButtons, "GraphButtonSpill", QRect(103, 6, 109, 40),
-                                  QStringLiteral("Рассыпать (F3)|Рассыпать картинку"));
-    GraphButtonShuffleBox = MakeButton(gameButtons, "GraphButtonShuffleBox", QRect(212, 9, 126, 40),
+    GraphButtonReset = MakeButton(gameButtons, "GraphButtonReset", QStringLiteral("Разрезать (F2)|Разрезать картинку"));
+    GraphButtonSpill = MakeButton(gameButtons, "GraphButtonSpill", QStringLiteral("Рассыпать (F3)|Рассыпать картинку"));
+    GraphButtonShuffleBox = MakeButton(gameButtons, "GraphButtonShuffleBox",
                                        QStringLiteral("Перемешать ящик (F4)|Перемешать элементы в ящике"));
-    GraphButtonSetup = MakeButton(gameButtons, "GraphButtonSetup", QRect(337, 9, 69, 40),
+    GraphButtonSetup = MakeButton(gameButtons, "GraphButtonSetup",
                                   QStringLiteral("Выбор игры (F10)|Выбрать, сохранить, загрузить игру"));
-    GraphButtonThumbnail = MakeButton(gameButtons, "GraphButtonThumbnail", QRect(407, 7, 54, 40),
+    GraphButtonThumbnail = MakeButton(gameButtons, "GraphButtonThumbnail",
                                       QStringLiteral("Подсказка|Показать/спрятать окно с картинкой"));
     GraphButtonThumbnail->SetStyle(gbl_CheckBox);
-    GraphButtonGridbubbles = MakeButton(gameButtons, "GraphButtonGridbubbles", QRect(462, 7, 54, 40),
+    GraphButtonGridbubbles = MakeButton(gameButtons, "GraphButtonGridbubbles",
                                         QStringLiteral("Метки|Показать/скрыть метки"));
     GraphButtonGridbubbles->SetStyle(gbl_CheckBox);
     GraphButtonGridbubbles->SetChecked(true);
-    GraphButtonRotate = MakeButton(gameButtons, "GraphButtonRotate", QRect(515, 6, 54, 40),
+    GraphButtonRotate = MakeButton(gameButtons, "GraphButtonRotate",
                                    QStringLiteral("Переворачивать|Переворачивать элементы при рассыпании картинки"));
     GraphButtonRotate->SetStyle(gbl_CheckBox);
 
@@ -213,17 +191,17 @@ void TFormMain::CreateComponents()
                                     QStringLiteral("Уровень сложности"));
     PanelLevelCaptionOffset = MakePanel(PanelLevel, "PanelLevelCaptionOffset", TAlign::alTop, Spacer, clArea);
     PanelLevelButtons = MakePanel(PanelLevel, "PanelLevelButtons", TAlign::alClient, 0, clArea, TPanelBevel::bvLowered);
-    GraphButtonLevelLow = MakeButton(PanelLevelButtons, "GraphButtonLevelLow", QRect(22, 8, 46, 40),
+    GraphButtonLevelLow = MakeButton(PanelLevelButtons, "GraphButtonLevelLow",
                                      QStringLiteral("Низкий|Выбрать низкий уровень сложности игры"));
-    GraphButtonLevelNormal = MakeButton(PanelLevelButtons, "GraphButtonLevelNormal", QRect(96, 8, 46, 40),
+    GraphButtonLevelNormal = MakeButton(PanelLevelButtons, "GraphButtonLevelNormal",
                                         QStringLiteral("Средний|Выбрать нормальный уровень сложности игры"));
-    GraphButtonLevelHigh = MakeButton(PanelLevelButtons, "GraphButtonLevelHigh", QRect(170, 8, 46, 40),
+    GraphButtonLevelHigh = MakeButton(PanelLevelButtons, "GraphButtonLevelHigh",
                                       QStringLiteral("Высокий|Выбрать высокий уровень сложности игры"));
-    int tag = 2;
-    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
+    GraphButtonLevelLow->Tag = lvLow;
+    GraphButtonLevelNormal->Tag = lvNormal;
+    GraphButtonLevelHigh->Tag = lvHigh;
+    for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
         level->SetStyle(gbl_RadioButton);
-        level->Tag = tag--;
-    }
     GraphButtonLevelLow->SetChecked(true);
     PanelLevelOffset = MakePanel(PanelOptions, "PanelLevelOffset", TAlign::alTop, Spacer, clArea);
     PanelPetal = MakePanel(PanelOptions, "PanelPetal", TAlign::alClient, 0, clArea, TPanelBevel::bvRaised,
@@ -237,17 +215,18 @@ void TFormMain::CreateComponents()
     PanelSelectGame = MakeCaption(PanelList, "PanelSelectGame", SelectGameHeight, QStringLiteral("Выбор игры"));
     PanelSelectOffset = MakePanel(PanelList, "PanelSelectOffset", TAlign::alTop, Spacer, clArea);
     PanelListButtons = MakePanel(PanelList, "PanelListButtons", TAlign::alRight, ListButtonsWidth, clArea);
-    GraphButtonHome = MakeButton(PanelListButtons, "GraphButtonHome", kHomeButton,
+    GraphButtonHome = MakeButton(PanelListButtons, "GraphButtonHome",
                                  QStringLiteral("Начало|Перейти в начало списка картинок"));
-    GraphButtonUp = MakeButton(PanelListButtons, "GraphButtonUp", kUpButton,
+    GraphButtonUp = MakeButton(PanelListButtons, "GraphButtonUp",
                                QStringLiteral("Вверх|Прокрутить список картинок вверх"));
     PanelScrollDown = MakePanel(PanelListButtons, "PanelScrollDown", TAlign::alBottom, ScrollDownHeight, clArea);
-    GraphButtonDown = MakeButton(PanelScrollDown, "GraphButtonDown", kDownButton,
+    GraphButtonDown = MakeButton(PanelScrollDown, "GraphButtonDown",
                                  QStringLiteral("Вниз|Прокрутить список картинок вниз"));
-    GraphButtonEnd = MakeButton(PanelScrollDown, "GraphButtonEnd", kEndButton,
+    GraphButtonEnd = MakeButton(PanelScrollDown, "GraphButtonEnd",
                                 QStringLiteral("Конец|Перейти в конец списка картинок"));
-    CreateCatalog();
-    CreatePetalChooser();
+    catalog_ = std::make_unique<TCatalog>(PanelList, TCatalog::TPagingButtons {GraphButtonHome, GraphButtonUp,
+                                                                              GraphButtonDown, GraphButtonEnd});
+    petalChooser_ = std::make_unique<TPetalChooser>(PanelPetalButtons);
 
     // "Game" page: the box on the right, a spacer, the board filling the rest.
     PanelBox = MakePanel(gamePage, "PanelBox", TAlign::alRight, BoxWidth, clBar, TPanelBevel::bvLowered);

@@ -1,5 +1,4 @@
-// The window itself: start-up wiring, showing and closing, the window buttons, hot keys and
-// the animated hint bar.
+// The window itself: start-up wiring, showing and closing, the window buttons and hot keys.
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
@@ -9,7 +8,6 @@
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
 #include "toolkit/Errors.h"
-#include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
@@ -23,8 +21,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
-
-#include <cmath>
 
 TFormMain* FormMain = nullptr;
 
@@ -75,8 +71,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     UseDataFolder(QString());
     for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
         level->OnClick = [this](TObject* s) { GraphButtonLevelClick(s); };
-    OnStartGame = [this](TObject* s) { GraphButtonGameClick(s); };
-    TimerHint->OnTimer = [this](TObject* s) { TimerHintTimer(s); };
+    Catalog().OnStartGame = [this](TObject* s) { GraphButtonGameClick(s); };
     NotebookGame->OnPageChanged = [this](TObject* s) { NotebookGamePageChanged(s); };
     PaintBoxGrids->OnPaint = [this](TObject* s, QPainter& canvas) { PaintBoxGridsPaint(s, canvas); };
     PanelImage->OnResize = [this](TObject* s) { PanelImageResize(s); };
@@ -109,7 +104,7 @@ void TFormMain::FormShow(TObject*)
     const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
     FDataDir = dir + QStringLiteral("Data/");
     FPictDir = dir + QStringLiteral("Pict/");
-    LabelHint->SetWidth(0);
+    HintBar().Reset();
     TApplication::Instance().OnHint = [this](TObject* s) { ShowHintText(s); };
     setWindowIcon(ApplicationIcon());
     PuzzleList->SetBoard(PanelImage);
@@ -118,7 +113,7 @@ void TFormMain::FormShow(TObject*)
     PuzzleList->FOnChange = [this](TObject*) { GameChanged(); };
     PuzzleList->FPieceHint = kPieceHint;
     try {
-        CatalogStartup();
+        Catalog().Startup(FDataDir, FPictDir);
     } catch (...) {
         // The program cannot run without its catalog: it ends once the error has been shown.
         // The error is shown here, before the main loop runs, and the loop is then left with
@@ -127,7 +122,7 @@ void TFormMain::FormShow(TObject*)
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         Abort();
     }
-    FillPetalList();
+    PetalChooser().Fill();
     GraphButtonSetup->Click();
     NotebookGamePageChanged(NotebookGame);
     started_ = true;
@@ -135,7 +130,7 @@ void TFormMain::FormShow(TObject*)
 
 void TFormMain::FormHide(TObject*)
 {
-    CatalogRelease();
+    Catalog().Release();
 }
 
 void TFormMain::FormCloseQuery(TObject*, bool& canClose)
@@ -191,28 +186,4 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
-}
-
-// ------------------------------------------------------------------------------- hint bar
-
-void TFormMain::ShowHintText(TObject*)
-{
-    LabelHint->SetWidth(0);
-    LabelHint->SetCaption(TApplication::Instance().Hint());
-    LabelHint->Tag = TimerHint->Tag;
-    TimerHint->SetEnabled(true);
-}
-
-void TFormMain::TimerHintTimer(TObject*)
-{
-    const int limit = PanelHints->Width() - 15;
-    const int next = LabelHint->Width() + LabelHint->Tag;
-    if (next > limit) {
-        LabelHint->SetWidth(limit);
-        TimerHint->SetEnabled(false);
-        return;
-    }
-    LabelHint->SetWidth(next);
-    // One third of the room still free to the label's left, rounded up.
-    LabelHint->Tag = static_cast<int>(std::ceil(LabelHint->Left() / 3.0));
 }

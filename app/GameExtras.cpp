@@ -10,7 +10,6 @@
 #include "engine/SavedGame.h"
 #include "toolkit/Errors.h"
 #include "toolkit/IniFile.h"
-#include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
@@ -238,8 +237,5 @@ void TFormMain::FinishTimedGame()
     }
     FGameTimed = false;
     // Slides into the hint bar as a hint does.
-    LabelHint->SetWidth(0);
-    LabelHint->SetCaption(text);
-    LabelHint->Tag = TimerHint->Tag;
-    TimerHint->SetEnabled(true);
+    HintBar().Slide(text);
 }

@@ -11,7 +11,6 @@
 #include "toolkit/Animate.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
-#include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
@@ -204,7 +203,7 @@ void TFormMain::NotebookGamePageChanged(TObject*)
     if (NotebookGame->PageIndex() != 0) {
         Animate->Stop();
         Animate->SetFileName(QString());
-        FreeThumbnails();
+        Catalog().FreeThumbnails();
         EnableGameCommands(true);
         UpdatePlayClock();
         return;
@@ -222,7 +221,7 @@ void TFormMain::NotebookGamePageChanged(TObject*)
 
 void TFormMain::GraphButtonGameClick(TObject*)
 {
-    const QString file = HighlightedPicture();
+    const QString file = Catalog().HighlightedPicture();
     if (file.isEmpty()) {
         // A row without a picture: only the level is applied.
         ApplyLevel();
@@ -280,11 +279,9 @@ void TFormMain::GraphButtonResetClick(TObject*)
 
 void TFormMain::GraphButtonSpillClick(TObject*)
 {
-    LabelHint->SetWidth(PanelHints->Width() - 15);
-    LabelHint->SetCaption(kSpillWait);
-    LabelHint->Update();
+    HintBar().ShowAtOnce(kSpillWait);
     PuzzleList->Spill(GraphButtonRotate->Checked());
-    LabelHint->SetCaption(QString());
+    HintBar().ClearText();
     PuzzleList->FBoard->SetEnabled(true);
     FGameKind.Turning = FGameKind.Turning || GraphButtonRotate->Checked();
     UpdatePlayClock();

@@ -4,13 +4,13 @@
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "toolkit/PaintBox.h"
+#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QPainter>
 
 namespace {
 
-const QColor kBackdrop(0, 96, 96);
 const QColor kDarkEdge(0, 64, 64);
 const QColor kLightEdge(0, 160, 160);
 
@@ -44,7 +44,7 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
     const QPoint o = PuzzleList->FOrigin;
     // The grid area, in the paint box's coordinates (one pixel inside the board's bevel).
     const int left = o.x() - 1, top = o.y() - 1, right = left + c * cols, bottom = top + c * rows;
-    canvas.fillRect(QRect(left, top, right - left, bottom - top), kBackdrop);
+    canvas.fillRect(QRect(left, top, right - left, bottom - top), clBar);
     QPoint pen(left - 1, bottom);
     for (QPoint to : {QPoint(left - 1, top - 1), QPoint(right, top - 1)}) {
         Line(canvas, pen, to, kDarkEdge);

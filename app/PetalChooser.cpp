@@ -1,12 +1,10 @@
-// The petal chooser of the "Setup" page: "Все" for a random shape on every edge, or one sample
-// per petal shape for that shape on all edges.
-#include "app/FormMain.h"
+#include "app/PetalChooser.h"
 
-#include "app/Palette.h"
-
+#include "app/ListCell.h"
 #include "engine/Petals.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QFontMetrics>
@@ -21,66 +19,66 @@ constexpr int kColumns = 2;
 constexpr int kDesignItemHeight = 26;
 constexpr int kFontPx = 13;
 // The samples are always the masks of this level, whatever level is chosen.
-constexpr int kSampleLevel = 2;
+constexpr TLevel kSampleLevel = lvLow;
 
 const QString kAll = QStringLiteral("Все");
 
 } // namespace
 
-void TFormMain::CreatePetalChooser()
+TPetalChooser::TPetalChooser(TPanel* buttons)
+    : buttons_(buttons)
 {
-    ListBoxPetals = new TListBox(PanelPetalButtons);
-    ListBoxPetals->Name = "ListBoxPetals";
-    ListBoxPetals->SetColor(clArea);
-    ListBoxPetals->SetColumns(kColumns);
-    ListBoxPetals->SetItemHeight(kDesignItemHeight);
+    ListBoxPetals_ = new TListBox(buttons);
+    ListBoxPetals_->Name = "ListBoxPetals";
+    ListBoxPetals_->SetColor(clArea);
+    ListBoxPetals_->SetColumns(kColumns);
+    ListBoxPetals_->SetItemHeight(kDesignItemHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(kFontPx);
     font.setBold(true);
-    ListBoxPetals->setFont(font);
-    ListBoxPetals->FontColor = clYellow;
-    ListBoxPetals->Cursor = crHandPoint;
-    ListBoxPetals->Hint = QStringLiteral("Выбор формы лепестков для разрезания картинки");
-    ListBoxPetals->SetAlign(TAlign::alClient);
+    ListBoxPetals_->setFont(font);
+    ListBoxPetals_->FontColor = clYellow;
+    ListBoxPetals_->Cursor = crHandPoint;
+    ListBoxPetals_->Hint = QStringLiteral("Выбор формы лепестков для разрезания картинки");
+    ListBoxPetals_->SetAlign(TAlign::alClient);
 
-    ListBoxPetals->OnClick = [this](TObject* s) { ListBoxPetalsClick(s); };
-    ListBoxPetals->OnDrawItem = [this](TWinControl* c, QPainter& canvas, int index, const QRect& r,
+    ListBoxPetals_->OnClick = [this](TObject* s) { ListBoxPetalsClick(s); };
+    ListBoxPetals_->OnDrawItem = [this](TWinControl* c, QPainter& canvas, int index, const QRect& r,
                                        TOwnerDrawState st) { ListBoxPetalsDrawItem(c, canvas, index, r, st); };
-    PanelPetalButtons->OnResize = [this](TObject* s) { PanelPetalButtonsResize(s); };
+    buttons->OnResize = [this](TObject* s) { PanelPetalButtonsResize(s); };
 }
 
-void TFormMain::FillPetalList()
+TPetalChooser::~TPetalChooser()
 {
-    ListBoxPetals->Clear();
-    ListBoxPetals->AddItem(kAll);
+    ListBoxPetals_->OnClick = nullptr;
+    ListBoxPetals_->OnDrawItem = nullptr;
+    buttons_->OnResize = nullptr;
+}
+
+void TPetalChooser::Fill()
+{
+    ListBoxPetals_->Clear();
+    ListBoxPetals_->AddItem(kAll);
     for (int k = 1; k <= Petals->ShapeCount(); ++k)
-        ListBoxPetals->AddItem(LevelResNames[kSampleLevel] + QString::number(k));
+        ListBoxPetals_->AddItem(LevelResNames[kSampleLevel] + QString::number(k));
     // Set from code: no click, so the choice stays as it is (0, a random shape per edge).
-    ListBoxPetals->SetItemIndex(0);
+    ListBoxPetals_->SetItemIndex(0);
 }
 
-void TFormMain::ListBoxPetalsClick(TObject*)
+void TPetalChooser::ListBoxPetalsClick(TObject*)
 {
-    Petals->FSelected = ListBoxPetals->ItemIndex();
+    Petals->FSelected = ListBoxPetals_->ItemIndex();
 }
 
-void TFormMain::ListBoxPetalsDrawItem(TWinControl*, QPainter& canvas, int index, const QRect& rect,
+void TPetalChooser::ListBoxPetalsDrawItem(TWinControl*, QPainter& canvas, int index, const QRect& rect,
                                       TOwnerDrawState state)
 {
     const bool highlighted = state & (odSelected | odFocused);
-    const QColor fill = highlighted ? clHighlight : ListBoxPetals->Color();
-    canvas.fillRect(rect, fill);
-    if (highlighted) {
-        canvas.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), clAqua);
-        canvas.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), clAqua);
-        canvas.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), clAqua);
-        canvas.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), clAqua);
-    }
-    const QColor ink = highlighted ? clWhite : ListBoxPetals->FontColor;
-    const QString text = ListBoxPetals->Items().value(index);
+    const QColor ink = PaintListCell(canvas, rect, highlighted, ListBoxPetals_->Color(), ListBoxPetals_->FontColor);
+    const QString text = ListBoxPetals_->Items().value(index);
 
     if (index == 0) {
-        canvas.setFont(ListBoxPetals->font());
+        canvas.setFont(ListBoxPetals_->font());
         const QFontMetrics metrics(canvas.font());
         const int cx = metrics.horizontalAdvance(text);
         const int cy = metrics.height();
@@ -106,12 +104,12 @@ void TFormMain::ListBoxPetalsDrawItem(TWinControl*, QPainter& canvas, int index,
     Draw(canvas, x, y, colour, SRCPAINT);
 }
 
-void TFormMain::PanelPetalButtonsResize(TObject*)
+void TPetalChooser::PanelPetalButtonsResize(TObject*)
 {
     // "Все" is not counted: the rows come from the shapes alone.
     const int shapes = Petals ? Petals->ShapeCount() : 0;
-    const int rows = static_cast<int>(std::ceil(static_cast<double>(shapes) / ListBoxPetals->Columns()));
+    const int rows = static_cast<int>(std::ceil(static_cast<double>(shapes) / ListBoxPetals_->Columns()));
     if (rows < 1)
         return; // no shapes: the item height stays as it was
-    ListBoxPetals->SetItemHeight(ListBoxPetals->Height() / rows);
+    ListBoxPetals_->SetItemHeight(ListBoxPetals_->Height() / rows);
 }

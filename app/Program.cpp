@@ -66,7 +66,7 @@ int RunProgram(int argc, char** argv)
         FormMain = &formMain;
         // The hint window starts on the top edge of the main window's hint bar, and belongs to
         // the main window: window managers keep it above it.
-        TFormThumbnail formThumbnail(formMain.PanelHints->height(), &formMain);
+        TFormThumbnail formThumbnail(formMain.HintBar().PanelHints()->height(), &formMain);
         FormThumbnail = &formThumbnail;
         formThumbnail.OnHidden = [&](TObject*) { formMain.GraphButtonThumbnail->SetChecked(false); };
         TFormAbout formAbout(formMain.ClipFileName());

@@ -1,6 +1,7 @@
 #include "app/Records.h"
 
 #include "app/AutoSave.h"
+#include "engine/Petals.h"
 #include "toolkit/Errors.h"
 #include "toolkit/IniFile.h"
 
@@ -54,7 +55,7 @@ void TRecords::Load()
             entry.Kind.Turning = turning == 1;
             entry.Seconds = ini.ReadInteger(s, kSeconds, -1);
             // An entry no game can make is skipped; the others still count.
-            if (entry.Kind.Image.isEmpty() || entry.Kind.Level < 0 || entry.Kind.Level > 2 || entry.Kind.Petals < 0
+            if (entry.Kind.Image.isEmpty() || entry.Kind.Level < 0 || entry.Kind.Level > lvLow || entry.Kind.Petals < 0
                 || (turning != 0 && turning != 1) || entry.Seconds < 0 || entry.Seconds > MaxSeconds)
                 continue;
             bool duplicate = false;

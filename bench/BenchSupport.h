@@ -48,7 +48,7 @@ struct BenchGame {
     BenchGame()
     {
         RandSeed = 1;
-        Petals->SetLevel(0);
+        Petals->SetLevel(lvHigh);
         window.setGeometry(0, 0, 1920, 1200);
         board = new TPanel(&window);
         board->setGeometry(0, 0, 1740, 1200);

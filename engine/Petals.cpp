@@ -16,7 +16,7 @@ TPetals* Petals = nullptr;
 TPetals::TPetals()
 {
     FLevel = 0;
-    SetLevel(2);
+    SetLevel(lvLow);
 }
 
 void TPetals::SetLevel(std::uint8_t level)

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+// The levels of difficulty, as SetLevel takes them, the level buttons carry them in their Tag
+// and saved games hold them.
+enum TLevel : std::uint8_t { lvHigh = 0, lvNormal = 1, lvLow = 2 };
+
 // Resource-name prefixes of the petal masks, indexed by level (0 HIGH, 1 NORMAL, 2 LOW).
 extern const std::array<QString, 3> LevelResNames;
 

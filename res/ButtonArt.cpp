@@ -24,33 +24,33 @@ using P = TArtPicture;
 // clang-format off
 constexpr TButtonArtEntry kTable[] = {
     // Header
-    {"GraphButtonIcon",        {36, 36}, {36, 36}, P::Info,        "", "", false, kGray},
-    {"GraphButtonMinimize",    {35, 33}, {35, 33}, P::Minimize,    "", "", false, kGray},
-    {"GraphButtonClose",       {35, 33}, {35, 33}, P::Close,       "", "", false, kGray},
+    {"GraphButtonIcon",        {0, 0, 36, 36},     0, P::Info,        "", "", false, kGray},
+    {"GraphButtonMinimize",    {1, 2, 35, 33},     0, P::Minimize,    "", "", false, kGray},
+    {"GraphButtonClose",       {36, 2, 35, 33},    0, P::Close,       "", "", false, kGray},
     // Command bar, "Setup" page
-    {"GraphButtonGame",        {101, 40}, {101, 40}, P::Label, "Загрузить",         "", false, kGreen},
-    {"GraphButtonContinue",    {126, 40}, {126, 40}, P::Label, "Продолжить игру",   "", false, kGreen},
-    {"GraphButtonLoad",        {134, 40}, {134, 40}, P::Label, "Восстановить игру", "", false, kGreen},
-    {"GraphButtonSave",        {107, 40}, {107, 40}, P::Label, "Сохранить игру",    "", false, kGreen},
+    {"GraphButtonGame",        {8, 8, 101, 40},    0, P::Label,       "Загрузить",         "", false, kGreen},
+    {"GraphButtonContinue",    {114, 8, 126, 40},  0, P::Label,       "Продолжить игру",   "", false, kGreen},
+    {"GraphButtonLoad",        {246, 6, 134, 40},  0, P::Label,       "Восстановить игру", "", false, kGreen},
+    {"GraphButtonSave",        {386, 9, 107, 40},  0, P::Label,       "Сохранить игру",    "", false, kGreen},
     // Command bar, "Game" page
-    {"GraphButtonReset",       {105, 40}, {105, 40}, P::Label, "Разрезать",         "F2",  false, kGreen},
-    {"GraphButtonSpill",       {109, 40}, {109, 40}, P::Label, "Рассыпать",         "F3",  false, kGreen},
-    {"GraphButtonShuffleBox",  {126, 40}, {126, 40}, P::Label, "Перемешать ящик",   "F4",  false, kGreen},
-    {"GraphButtonSetup",       {69, 40},  {69, 40},  P::Label, "Выбор\nигры",       "F10", false, kGreen},
-    {"GraphButtonThumbnail",   {54, 40},  {54, 40},  P::Label, "Под-\nсказка",       "", true, kGreen},
-    {"GraphButtonGridbubbles", {54, 40},  {54, 40},  P::Label, "Метки",             "", true, kGreen},
-    {"GraphButtonRotate",      {54, 40},  {54, 40},  P::Label, "Перево-\nрачивать", "", true, kGreen},
-    {"GraphButtonEdges",       {69, 40},  {69, 40},  P::Label, "Края",              "F5",  false, kGreen},
-    {"GraphButtonQuit",        {73, 42},  {73, 40},  P::Label, "Выход",             "Alt+X", false, kGreen},
+    {"GraphButtonReset",       {0, 8, 105, 40},    0, P::Label,       "Разрезать",         "F2",  false, kGreen},
+    {"GraphButtonSpill",       {103, 6, 109, 40},  0, P::Label,       "Рассыпать",         "F3",  false, kGreen},
+    {"GraphButtonShuffleBox",  {212, 9, 126, 40},  0, P::Label,       "Перемешать ящик",   "F4",  false, kGreen},
+    {"GraphButtonSetup",       {337, 9, 69, 40},   0, P::Label,       "Выбор\nигры",       "F10", false, kGreen},
+    {"GraphButtonThumbnail",   {407, 7, 54, 40},   0, P::Label,       "Под-\nсказка",       "", true, kGreen},
+    {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             "", true, kGreen},
+    {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", "", true, kGreen},
+    {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              "F5",  false, kGreen},
+    {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             "Alt+X", false, kGreen},
     // Level of difficulty
-    {"GraphButtonLevelLow",    {46, 40}, {46, 40}, P::LevelLow,    "", "", true, kGreen},
-    {"GraphButtonLevelNormal", {46, 40}, {46, 40}, P::LevelNormal, "", "", true, kGreen},
-    {"GraphButtonLevelHigh",   {46, 40}, {46, 40}, P::LevelHigh,   "", "", true, kGreen},
+    {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", "", true, kGreen},
+    {"GraphButtonLevelNormal", {96, 8, 46, 40},    0, P::LevelNormal, "", "", true, kGreen},
+    {"GraphButtonLevelHigh",   {170, 8, 46, 40},   0, P::LevelHigh,   "", "", true, kGreen},
     // Paging of the picture list
-    {"GraphButtonHome",        {35, 33}, {35, 33}, P::Home, "", "", false, kGreen},
-    {"GraphButtonUp",          {35, 33}, {35, 33}, P::Up,   "", "", false, kGreen},
-    {"GraphButtonDown",        {35, 33}, {35, 33}, P::Down, "", "", false, kGreen},
-    {"GraphButtonEnd",         {35, 33}, {35, 33}, P::End,  "", "", false, kGreen},
+    {"GraphButtonHome",        {4, 3, 35, 33},     0, P::Home,        "", "", false, kGreen},
+    {"GraphButtonUp",          {4, 39, 35, 33},    0, P::Up,          "", "", false, kGreen},
+    {"GraphButtonDown",        {4, 3, 35, 33},     0, P::Down,        "", "", false, kGreen},
+    {"GraphButtonEnd",         {4, 39, 35, 33},    0, P::End,         "", "", false, kGreen},
 };
 // clang-format on
 
@@ -353,13 +353,13 @@ void KeepOpaque(QImage& image, QRgb transparent)
 TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
 {
     const TStateLook& look = kLooks[state];
-    QImage image(entry.glyph, QImage::Format_RGB32);
+    QImage image(entry.Glyph(), QImage::Format_RGB32);
     {
         QPainter p(&image);
-        DrawFace(p, entry.glyph, look);
+        DrawFace(p, entry.Glyph(), look);
         const int lampRoom = entry.toggle ? kLampBand : 0;
-        QRect content(kBorder, kBorder, entry.glyph.width() - 2 * kBorder,
-                      entry.glyph.height() - 2 * kBorder - lampRoom);
+        QRect content(kBorder, kBorder, entry.Glyph().width() - 2 * kBorder,
+                      entry.Glyph().height() - 2 * kBorder - lampRoom);
         if (state == gsPressed)
             content.translate(1, 1);
         if (entry.picture == P::Label)
@@ -367,7 +367,7 @@ TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
         else
             DrawPictogram(p, content, entry.picture, look);
         if (entry.toggle)
-            DrawLamp(p, entry.glyph, look, state == gsDisabled);
+            DrawLamp(p, entry.Glyph(), look, state == gsDisabled);
     }
     KeepOpaque(image, entry.transparent);
     return TBitmap::FromImage(image);
@@ -410,6 +410,11 @@ const std::map<QString, TGlyphSet>& Cache()
 std::span<const TButtonArtEntry> ButtonArtTable()
 {
     return kTable;
+}
+
+QRect ButtonBounds(const QString& buttonName)
+{
+    return EntryOf(buttonName).bounds;
 }
 
 TBitmap ButtonGlyph(const QString& buttonName, int state)

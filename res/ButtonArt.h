@@ -3,14 +3,16 @@
 #include "toolkit/Bitmap.h"
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <span>
 
-// The stored glyphs of the main window's buttons: five pictures per button (see TGlyphState),
-// each covering the button's whole glyph rectangle, so no pixel has the button's transparent
-// colour. All are drawn by one generator from the table below, on first use, and cached.
+// The main window's buttons: where each sits in its panel, and its stored glyphs, five pictures
+// per button (see TGlyphState), each covering the button's whole glyph rectangle, so no pixel has
+// the button's transparent colour. The window is laid out and the glyphs are drawn from the one
+// table below; the glyphs are drawn on first use and cached.
 
 enum class TArtPicture {
     Label,        // the command's label, with its hot key in small print under it
@@ -28,17 +30,22 @@ enum class TArtPicture {
 
 struct TButtonArtEntry {
     const char* name;     // the button's name in the main window
-    QSize button;         // the button's size in the window layout
-    QSize glyph;          // the size of its glyphs (the exit button's are 2 px lower than it)
+    QRect bounds;         // its place and size in its panel
+    int glyphTrim;        // how much lower its glyphs are than the button (the exit button's, 2 px)
     TArtPicture picture;
     const char* label;    // UTF-8; "\n" forces a line break; used with TArtPicture::Label
     const char* key;      // hot key printed under the label, or ""
     bool toggle;          // check boxes and radio buttons: an indicator lamp, lit when checked
     QRgb transparent;
+
+    QSize Glyph() const { return bounds.size() - QSize(0, glyphTrim); }
 };
 
 // Every button of the main window, in layout order.
 std::span<const TButtonArtEntry> ButtonArtTable();
+
+// The place and size of one button in its panel; throws Exception for a name not in the table.
+QRect ButtonBounds(const QString& buttonName);
 
 // The glyph of one button in one state; throws Exception for a name not in the table.
 TBitmap ButtonGlyph(const QString& buttonName, int state);

@@ -1,5 +1,7 @@
 #include "res/TitleArt.h"
 
+#include "toolkit/Palette.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -9,10 +11,8 @@
 
 namespace {
 
-const QColor kTitlePanel(0, 102, 102);
 const QColor kDeepTeal(0, 56, 56);
 const QColor kTeal(0, 144, 144);
-const QColor kYellow(255, 255, 0);
 const QColor kAmber(255, 176, 0);
 
 // A jigsaw piece in a unit square: a tab out of the top and right edges, a socket in the left.
@@ -47,7 +47,7 @@ QPainterPath PieceOutline()
 QImage TitlePicture()
 {
     QImage image(TitlePictureWidth, TitlePictureHeight, QImage::Format_RGB32);
-    image.fill(kTitlePanel);
+    image.fill(clTitle);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -66,12 +66,12 @@ QImage TitlePicture()
 
     const int ruleY = TitlePictureHeight / 2;
     QLinearGradient fadeLeft(0, 0, left - 6, 0);
-    fadeLeft.setColorAt(0, kTitlePanel);
+    fadeLeft.setColorAt(0, clTitle);
     fadeLeft.setColorAt(1, kTeal.lighter(130));
     p.fillRect(QRectF(6, ruleY - 1, left - 14, 2), fadeLeft);
     QLinearGradient fadeRight(left + wordWidth + 6, 0, TitlePictureWidth - 6, 0);
     fadeRight.setColorAt(0, kTeal.lighter(130));
-    fadeRight.setColorAt(1, kTitlePanel);
+    fadeRight.setColorAt(1, clTitle);
     p.fillRect(QRectF(left + wordWidth + 8, ruleY - 1, TitlePictureWidth - left - wordWidth - 14, 2), fadeRight);
 
     QPainterPath text;
@@ -81,7 +81,7 @@ QImage TitlePicture()
     p.drawPath(text.translated(2, 2));
     QLinearGradient gold(0, baseline - metrics.ascent(), 0, baseline);
     gold.setColorAt(0, QColor(255, 255, 160));
-    gold.setColorAt(0.45, kYellow);
+    gold.setColorAt(0.45, clYellow);
     gold.setColorAt(1, kAmber);
     p.setBrush(gold);
     p.setPen(QPen(QColor(120, 80, 0), 0.8));
@@ -101,7 +101,7 @@ QImage ApplicationIconImage(int size)
     face.setColorAt(0, QColor(0, 170, 170));
     face.setColorAt(1, QColor(0, 96, 96));
     p.setBrush(face);
-    p.setPen(QPen(kYellow, 3.0 / 64 * (size >= 48 ? 1.0 : 1.4)));
+    p.setPen(QPen(clYellow, 3.0 / 64 * (size >= 48 ? 1.0 : 1.4)));
     p.drawPath(piece);
     return image;
 }

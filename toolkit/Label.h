@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Control.h"
+#include "toolkit/Palette.h"
 
 #include <QFont>
 
@@ -14,7 +15,7 @@ public:
     void SetCaption(const QString& caption);
     QFont Font;
     QColor FontColor = QColor(0, 0, 0);
-    QColor Color = QColor(0, 120, 120);
+    QColor Color = clArea;
     bool Transparent = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
 

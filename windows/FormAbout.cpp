@@ -3,6 +3,7 @@
 #include "toolkit/Animate.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Label.h"
+#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QGuiApplication>
@@ -13,7 +14,6 @@ TFormAbout* FormAbout = nullptr;
 
 namespace {
 
-const QColor kArea(0, 120, 120);
 constexpr QSize kClientSize {340, 164};
 
 QFont Font(const QString& family, int pixels, bool bold = false, bool italic = false)
@@ -31,12 +31,12 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     : TForm(parent, Qt::FramelessWindowHint | Qt::Dialog)
     , clipFile_(clipFile)
 {
-    SetColor(kArea);
+    SetColor(clArea);
     setFixedSize(kClientSize);
     setFont(Font(QStringLiteral("Arial"), 13, true));
 
     PanelMain = new TPanel(this);
-    PanelMain->SetColor(kArea);
+    PanelMain->SetColor(clArea);
     PanelMain->SetBevelOuter(TPanelBevel::bvRaised);
     PanelMain->SetBevelInner(TPanelBevel::bvLowered);
     PanelMain->SetBorderWidth(3);
@@ -49,7 +49,7 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     Animate->SetAutoSize(true);
 
     PanelName = new TPanel(PanelMain);
-    PanelName->SetColor(kArea);
+    PanelName->SetColor(clArea);
     PanelName->SetBevelOuter(TPanelBevel::bvNone);
     PanelName->SetBounds(118, 8, 186, 36);
 
@@ -71,14 +71,14 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     // Painted in this order, the last on top: a raised title.
     LabelNameShadow = label(PanelName, {38, 10}, title, QColor(0, 64, 64), name);
     LabelNameLight = label(PanelName, {34, 4}, title, QColor(0, 208, 208), name);
-    LabelNameFore = label(PanelName, {35, 5}, title, QColor(255, 255, 0), name);
-    LabelVersion = label(PanelMain, {196, 44}, Font(QStringLiteral("Arial"), 13), QColor(255, 255, 0),
+    LabelNameFore = label(PanelName, {35, 5}, title, clYellow, name);
+    LabelVersion = label(PanelMain, {196, 44}, Font(QStringLiteral("Arial"), 13), clYellow,
                          QStringLiteral("версия 1.0"));
     LabelCast = label(PanelMain, {140, 68}, Font(QStringLiteral("Times New Roman"), 19, false, true),
-                      QColor(255, 255, 255), QStringLiteral("Собери картинку:"));
-    Label1 = label(PanelMain, {8, 116}, Font(QStringLiteral("Arial"), 12, false, true), QColor(255, 255, 0),
+                      clWhite, QStringLiteral("Собери картинку:"));
+    Label1 = label(PanelMain, {8, 116}, Font(QStringLiteral("Arial"), 12, false, true), clYellow,
                    QStringLiteral("разрежьте, рассыпьте и соберите её снова."));
-    Label2 = label(PanelMain, {8, 132}, Font(QStringLiteral("Arial"), 12, false, true), QColor(255, 255, 0),
+    Label2 = label(PanelMain, {8, 132}, Font(QStringLiteral("Arial"), 12, false, true), clYellow,
                    QStringLiteral("Любая клавиша или щелчок закрывает это окно."));
     PanelMain->OnClick = [this](TObject* s) { PanelMainClick(s); };
     PanelName->OnClick = [this](TObject* s) { PanelMainClick(s); };

@@ -2,6 +2,7 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/PaintBox.h"
+#include "toolkit/Palette.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,7 +16,7 @@ TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent)
                         | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Подсказка"));
-    SetColor(QColor(0, 128, 128));
+    SetColor(clTeal);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);

@@ -21,7 +21,7 @@ TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
         EXPECT_EQ(transparent, entry.transparent & 0x00FFFFFFu);
         for (int state = 0; state < GlyphStateCount; ++state) {
             const TBitmap glyph = ButtonGlyph(name, state);
-            ASSERT_EQ(QSize(glyph.Width(), glyph.Height()), entry.glyph);
+            ASSERT_EQ(QSize(glyph.Width(), glyph.Height()), entry.Glyph());
             int hits = 0;
             for (int y = 0; y < glyph.Height(); ++y)
                 for (int x = 0; x < glyph.Width(); ++x)
@@ -56,8 +56,8 @@ TEST(ButtonArt, SizesAndColoursFollowTheWindowLayout)
         const auto it = std::find_if(table.begin(), table.end(),
                                      [&](const TButtonArtEntry& s) { return QLatin1String(s.name) == QLatin1String(c.name); });
         ASSERT_NE(it, table.end());
-        EXPECT_EQ(it->button, c.button);
-        EXPECT_EQ(it->glyph, c.glyph);
+        EXPECT_EQ(it->bounds.size(), c.button);
+        EXPECT_EQ(it->Glyph(), c.glyph);
         EXPECT_EQ(ButtonTransparentColor(QLatin1String(c.name)), QColor(c.transparent));
     }
 }
@@ -102,8 +102,8 @@ TEST(TitleArt, PictureAndIconHaveTheirSizes)
     EXPECT_EQ(qAlpha(piece.pixel(32, 40)), 255);
 }
 
-// The artwork is drawn from its own table of sizes and the window places its buttons from the
-// layout: the real window's buttons must get pictures of exactly their size, covering it.
+// The window places its buttons and the artwork draws their pictures from one table: the real
+// window's buttons must get pictures of exactly their size, covering it.
 using ButtonArtInWindow = MainWindowFixture;
 
 TEST_F(ButtonArtInWindow, EveryButtonHasArtworkOfItsLayoutSize)

@@ -18,20 +18,22 @@ const QRgb kAqua = qRgb(0, 255, 255);
 
 class CatalogTest : public SetupPageFixture {
 protected:
+    TCatalog& Catalog() const { return form->Catalog(); }
+
     // One theme of `count` pictures, shown with a picture grid of `rows` rows.
     void ShowTheme(int count, int rows)
     {
         WriteList("sea=Море\r\n");
         WritePictures("sea", count);
         ShowForm();
-        SetHeightOf(form->DrawGridFiles, 4 + 94 * rows);
-        ASSERT_EQ(form->DrawGridFiles->RowCount(), rows);
+        SetHeightOf(Catalog().DrawGridFiles(), 4 + 94 * rows);
+        ASSERT_EQ(Catalog().DrawGridFiles()->RowCount(), rows);
     }
 
     QStringList FileNames() const
     {
         QStringList names;
-        for (const auto& file : form->FThumbFiles)
+        for (const auto& file : Catalog().ThumbFiles())
             names << QFileInfo(file.Path).fileName();
         return names;
     }
@@ -53,7 +55,7 @@ protected:
         QImage image(200, 28, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        form->DrawGridFoldersDrawCell(form->DrawGridFolders, painter, 0, row, image.rect(), state);
+        Catalog().DrawGridFoldersDrawCell(Catalog().DrawGridFolders(), painter, 0, row, image.rect(), state);
         return image;
     }
 
@@ -72,31 +74,31 @@ TEST_F(CatalogTest, StartUpListsTheFirstThemeBesideItsPictures)
     WritePictures("sky", 2);
     ShowForm();
 
-    EXPECT_EQ(form->FThemes, (QStringList {"sea=Море", "sky=Небо"}));
-    EXPECT_EQ(form->DrawGridFolders->RowCount(), 2);
-    EXPECT_EQ(form->DrawGridFolders->Row(), 0);
-    ASSERT_EQ(form->FThumbFiles.size(), 3u);
-    ASSERT_EQ(form->FPictureFiles.size(), 3);
-    for (std::size_t i = 0; i < form->FThumbFiles.size(); ++i) {
-        const QString name = QFileInfo(form->FThumbFiles[i].Path).fileName();
-        EXPECT_EQ(form->FThumbFiles[i].Path, form->FDataDir + "sea/" + name);
-        EXPECT_EQ(form->FPictureFiles[static_cast<int>(i)], form->FPictDir + "sea/" + name);
+    EXPECT_EQ(Catalog().Themes(), (QStringList {"sea=Море", "sky=Небо"}));
+    EXPECT_EQ(Catalog().DrawGridFolders()->RowCount(), 2);
+    EXPECT_EQ(Catalog().DrawGridFolders()->Row(), 0);
+    ASSERT_EQ(Catalog().ThumbFiles().size(), 3u);
+    ASSERT_EQ(Catalog().PictureFiles().size(), 3);
+    for (std::size_t i = 0; i < Catalog().ThumbFiles().size(); ++i) {
+        const QString name = QFileInfo(Catalog().ThumbFiles()[i].Path).fileName();
+        EXPECT_EQ(Catalog().ThumbFiles()[i].Path, form->FDataDir + "sea/" + name);
+        EXPECT_EQ(Catalog().PictureFiles()[static_cast<int>(i)], form->FPictDir + "sea/" + name);
     }
     EXPECT_EQ(NameSet(), (QSet<QString> {"p00.bmp", "p01.bmp", "p02.bmp"}));
-    EXPECT_EQ(form->FFirstFile, 0);
+    EXPECT_EQ(Catalog().FirstFile(), 0);
 
     // Right to left: paging buttons, picture grid, spacer, theme grid.
-    EXPECT_EQ(form->DrawGridFiles->width(), 140);
-    EXPECT_EQ(form->DrawGridFiles->ColWidths(0), 136);
-    EXPECT_EQ(form->DrawGridFiles->geometry().right() + 1, form->PanelListButtons->geometry().left());
-    EXPECT_EQ(form->PanelFoldersOffset->width(), 3);
-    EXPECT_EQ(form->DrawGridFolders->geometry().right() + 4, form->DrawGridFiles->geometry().left());
-    EXPECT_EQ(form->DrawGridFolders->ColWidths(0), form->DrawGridFolders->width() - 4);
-    EXPECT_EQ(form->DrawGridFolders->DefaultRowHeight(), 28);
-    EXPECT_EQ(form->DrawGridFolders->Cursor, crHandPoint);
-    EXPECT_EQ(form->DrawGridFiles->Cursor, crHandPoint);
-    EXPECT_EQ(form->DrawGridFolders->Hint, QStringLiteral("Выбор тематик картинок"));
-    EXPECT_EQ(form->DrawGridFiles->Hint,
+    EXPECT_EQ(Catalog().DrawGridFiles()->width(), 140);
+    EXPECT_EQ(Catalog().DrawGridFiles()->ColWidths(0), 136);
+    EXPECT_EQ(Catalog().DrawGridFiles()->geometry().right() + 1, form->PanelListButtons->geometry().left());
+    EXPECT_EQ(Catalog().PanelFoldersOffset()->width(), 3);
+    EXPECT_EQ(Catalog().DrawGridFolders()->geometry().right() + 4, Catalog().DrawGridFiles()->geometry().left());
+    EXPECT_EQ(Catalog().DrawGridFolders()->ColWidths(0), Catalog().DrawGridFolders()->width() - 4);
+    EXPECT_EQ(Catalog().DrawGridFolders()->DefaultRowHeight(), 28);
+    EXPECT_EQ(Catalog().DrawGridFolders()->Cursor, crHandPoint);
+    EXPECT_EQ(Catalog().DrawGridFiles()->Cursor, crHandPoint);
+    EXPECT_EQ(Catalog().DrawGridFolders()->Hint, QStringLiteral("Выбор тематик картинок"));
+    EXPECT_EQ(Catalog().DrawGridFiles()->Hint,
               QStringLiteral("Выбор картинок. Двойной щелчок — загрузить картинку и начать игру"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
@@ -104,36 +106,36 @@ TEST_F(CatalogTest, StartUpListsTheFirstThemeBesideItsPictures)
 TEST_F(CatalogTest, PagingMovesTheFirstPictureAPageAtATime)
 {
     ShowTheme(25, 4);
-    form->DrawGridFiles->SetRow(2);
+    Catalog().DrawGridFiles()->SetRow(2);
     std::vector<int> firsts;
     for (int i = 0; i < 7; ++i) {
         ClickButton(form->GraphButtonDown);
-        firsts.push_back(form->FFirstFile);
+        firsts.push_back(Catalog().FirstFile());
     }
     EXPECT_EQ(firsts, (std::vector<int> {4, 8, 12, 16, 20, 21, 21}));
     ClickButton(form->GraphButtonHome);
-    EXPECT_EQ(form->FFirstFile, 0);
+    EXPECT_EQ(Catalog().FirstFile(), 0);
     ClickButton(form->GraphButtonEnd);
-    EXPECT_EQ(form->FFirstFile, 21);
+    EXPECT_EQ(Catalog().FirstFile(), 21);
     firsts.clear();
     for (int i = 0; i < 6; ++i) {
         ClickButton(form->GraphButtonUp);
-        firsts.push_back(form->FFirstFile);
+        firsts.push_back(Catalog().FirstFile());
     }
     EXPECT_EQ(firsts, (std::vector<int> {17, 13, 9, 5, 1, 0}));
     ClickButton(form->GraphButtonEnd);
     ClickButton(form->GraphButtonHome);
-    EXPECT_EQ(form->FFirstFile, 0);
+    EXPECT_EQ(Catalog().FirstFile(), 0);
     // The highlight stays on its row of the screen while the pictures move under it.
-    EXPECT_EQ(form->DrawGridFiles->Row(), 2);
+    EXPECT_EQ(Catalog().DrawGridFiles()->Row(), 2);
 
     // A taller grid after paging to the end keeps the first picture and shows empty rows.
     ClickButton(form->GraphButtonEnd);
-    SetHeightOf(form->DrawGridFiles, 4 + 94 * 6);
-    EXPECT_EQ(form->FFirstFile, 21);
-    EXPECT_EQ(form->HighlightedPicture(), form->FPictureFiles[23]);
-    form->DrawGridFiles->SetRow(5);
-    EXPECT_EQ(form->HighlightedPicture(), QString());
+    SetHeightOf(Catalog().DrawGridFiles(), 4 + 94 * 6);
+    EXPECT_EQ(Catalog().FirstFile(), 21);
+    EXPECT_EQ(Catalog().HighlightedPicture(), Catalog().PictureFiles()[23]);
+    Catalog().DrawGridFiles()->SetRow(5);
+    EXPECT_EQ(Catalog().HighlightedPicture(), QString());
 }
 
 TEST_F(CatalogTest, ShortListsDoNotPage)
@@ -143,11 +145,11 @@ TEST_F(CatalogTest, ShortListsDoNotPage)
         form.reset();
         QDir(root.filePath("Data/sea")).removeRecursively();
         ShowTheme(count, 4);
-        ASSERT_EQ(static_cast<int>(form->FThumbFiles.size()), count);
+        ASSERT_EQ(static_cast<int>(Catalog().ThumbFiles().size()), count);
         for (TGraphButton* button : {form->GraphButtonDown, form->GraphButtonEnd, form->GraphButtonUp,
                                      form->GraphButtonHome}) {
             ClickButton(button);
-            EXPECT_EQ(form->FFirstFile, 0) << button->Name.toStdString();
+            EXPECT_EQ(Catalog().FirstFile(), 0) << button->Name.toStdString();
         }
     }
 }
@@ -172,9 +174,9 @@ TEST_F(CatalogTest, RowsAreWhole94PixelRowsOfThePictureGrid)
         {60, 1, 56},
     };
     for (const Case& c : cases) {
-        SetHeightOf(form->DrawGridFiles, c.height);
-        EXPECT_EQ(form->DrawGridFiles->RowCount(), c.rows) << c.height;
-        EXPECT_EQ(form->DrawGridFiles->DefaultRowHeight(), c.rowHeight) << c.height;
+        SetHeightOf(Catalog().DrawGridFiles(), c.height);
+        EXPECT_EQ(Catalog().DrawGridFiles()->RowCount(), c.rows) << c.height;
+        EXPECT_EQ(Catalog().DrawGridFiles()->DefaultRowHeight(), c.rowHeight) << c.height;
     }
 }
 
@@ -196,14 +198,14 @@ TEST_F(CatalogTest, ThumbnailsAreCentredAndAnUnreadablePreviewShowsOnlyTheBackgr
     bad.write(bytes.left(bytes.size() / 2)); // cut in half
     bad.close();
     ShowForm();
-    SetHeightOf(form->DrawGridFiles, 4 + 94 * 3);
+    SetHeightOf(Catalog().DrawGridFiles(), 4 + 94 * 3);
 
     const int red = IndexOf("red.bmp");
     const int broken = IndexOf("bad.bmp");
     ASSERT_GE(red, 0);
     ASSERT_GE(broken, 0);
-    form->DrawGridFiles->SetRow(red);
-    const QImage shot = Grab(form->DrawGridFiles);
+    Catalog().DrawGridFiles()->SetRow(red);
+    const QImage shot = Grab(Catalog().DrawGridFiles());
     // Rows start inside the 2-pixel frame; a 126 x 90 thumbnail sits 5 pixels in and 2 down.
     auto cell = [](int row) { return QRect(2, 2 + 94 * row, 136, 94); };
     const QRect thumb = QRect(cell(red).topLeft() + QPoint(5, 2), QSize(126, 90));
@@ -220,13 +222,13 @@ TEST_F(CatalogTest, ThumbnailsAreCentredAndAnUnreadablePreviewShowsOnlyTheBackgr
             ASSERT_EQ(shot.pixel(x, y), kArea) << x << "," << y;
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     // The good preview's thumbnail stays cached; the broken one is tried again next time.
-    EXPECT_TRUE(form->FThumbFiles[red].Thumb);
-    EXPECT_FALSE(form->FThumbFiles[broken].Thumb);
-    EXPECT_EQ(form->FThumbFiles[red].Thumb->Width(), 126);
-    EXPECT_EQ(form->FThumbFiles[red].Thumb->Height(), 90);
-    form->FreeThumbnails();
-    EXPECT_FALSE(form->FThumbFiles[red].Thumb);
-    EXPECT_EQ(form->FThumbFiles.size(), 2u);
+    EXPECT_TRUE(Catalog().ThumbFiles()[red].Thumb);
+    EXPECT_FALSE(Catalog().ThumbFiles()[broken].Thumb);
+    EXPECT_EQ(Catalog().ThumbFiles()[red].Thumb->Width(), 126);
+    EXPECT_EQ(Catalog().ThumbFiles()[red].Thumb->Height(), 90);
+    Catalog().FreeThumbnails();
+    EXPECT_FALSE(Catalog().ThumbFiles()[red].Thumb);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 2u);
 }
 
 TEST_F(CatalogTest, OnlyVisibleBmpFilesAreListed)
@@ -241,7 +243,7 @@ TEST_F(CatalogTest, OnlyVisibleBmpFilesAreListed)
     ASSERT_TRUE(QFile::link(root.filePath("Data/sea/nowhere"), root.filePath("Data/sea/dangling.bmp")));
     ShowForm();
     EXPECT_EQ(NameSet(), (QSet<QString> {"a.bmp", "UPPER.BMP"}));
-    EXPECT_EQ(form->FPictureFiles.size(), 2);
+    EXPECT_EQ(Catalog().PictureFiles().size(), 2);
 }
 
 TEST_F(CatalogTest, DuplicateFoldersShowTheTitleOfTheFirst)
@@ -267,35 +269,35 @@ TEST_F(CatalogTest, ClickingAThemeListsItAnewFromItsFirstPicture)
     WritePictures("sea", 9);
     WritePictures("sky", 3);
     ShowForm();
-    SetHeightOf(form->DrawGridFiles, 4 + 94 * 2);
-    TDrawGrid* themes = form->DrawGridFolders;
+    SetHeightOf(Catalog().DrawGridFiles(), 4 + 94 * 2);
+    TDrawGrid* themes = Catalog().DrawGridFolders();
 
     QTest::mouseClick(themes, Qt::LeftButton, {}, RowCentre(themes, 1));
     EXPECT_EQ(themes->Row(), 1);
-    EXPECT_EQ(form->FThumbFiles.size(), 3u);
-    EXPECT_TRUE(form->FPictureFiles[0].startsWith(form->FPictDir + "sky/"));
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 3u);
+    EXPECT_TRUE(Catalog().PictureFiles()[0].startsWith(form->FPictDir + "sky/"));
 
     QTest::mouseClick(themes, Qt::LeftButton, {}, RowCentre(themes, 0));
-    EXPECT_EQ(form->FThumbFiles.size(), 9u);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 9u);
     ClickButton(form->GraphButtonDown);
-    form->DrawGridFiles->repaint();
-    ASSERT_EQ(form->FFirstFile, 2);
-    ASSERT_TRUE(form->FThumbFiles[2].Thumb);
+    Catalog().DrawGridFiles()->repaint();
+    ASSERT_EQ(Catalog().FirstFile(), 2);
+    ASSERT_TRUE(Catalog().ThumbFiles()[2].Thumb);
     // The same theme again: listed anew, thumbnails dropped, back to the first picture.
     QTest::mouseClick(themes, Qt::LeftButton, {}, RowCentre(themes, 0));
-    EXPECT_EQ(form->FFirstFile, 0);
-    EXPECT_EQ(form->FThumbFiles.size(), 9u);
-    EXPECT_FALSE(form->FThumbFiles[2].Thumb);
+    EXPECT_EQ(Catalog().FirstFile(), 0);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 9u);
+    EXPECT_FALSE(Catalog().ThumbFiles()[2].Thumb);
 
     // The keyboard moves the current theme and lists it; a press below the last row does nothing.
     Key(themes, Qt::Key_Down);
     EXPECT_EQ(themes->Row(), 1);
-    EXPECT_EQ(form->FThumbFiles.size(), 3u);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 3u);
     Key(themes, Qt::Key_Home);
-    EXPECT_EQ(form->FThumbFiles.size(), 9u);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 9u);
     QTest::mouseClick(themes, Qt::LeftButton, {}, RowCentre(themes, 5));
     EXPECT_EQ(themes->Row(), 0);
-    EXPECT_EQ(form->FThumbFiles.size(), 9u);
+    EXPECT_EQ(Catalog().ThumbFiles().size(), 9u);
 }
 
 TEST_F(CatalogTest, ManyThemesScrollWithTheCurrentRow)
@@ -305,7 +307,7 @@ TEST_F(CatalogTest, ManyThemesScrollWithTheCurrentRow)
         list += QStringLiteral("t%1=Тема %1\r\n").arg(i).toUtf8();
     WriteList(list);
     ShowForm();
-    TDrawGrid* themes = form->DrawGridFolders;
+    TDrawGrid* themes = Catalog().DrawGridFolders();
     ASSERT_LT(themes->VisibleRowCount(), 40);
     EXPECT_TRUE(themes->ScrollBarVisible());
     themes->setFocus();
@@ -324,12 +326,12 @@ TEST_F(CatalogTest, ManyThemesScrollWithTheCurrentRow)
 TEST_F(CatalogTest, ArrowKeysInThePictureGridStayOnTheScreen)
 {
     ShowTheme(25, 4);
-    TDrawGrid* files = form->DrawGridFiles;
+    TDrawGrid* files = Catalog().DrawGridFiles();
     QTest::mouseClick(files, Qt::LeftButton, {}, RowCentre(files, 1));
     EXPECT_TRUE(files->hasFocus());
     EXPECT_EQ(files->Row(), 1);
     ClickButton(form->GraphButtonDown);
-    ASSERT_EQ(form->FFirstFile, 4);
+    ASSERT_EQ(Catalog().FirstFile(), 4);
     struct Step {
         Qt::Key key;
         int row;
@@ -341,21 +343,21 @@ TEST_F(CatalogTest, ArrowKeysInThePictureGridStayOnTheScreen)
     for (const Step& s : steps) {
         Key(files, s.key);
         EXPECT_EQ(files->Row(), s.row) << s.key;
-        EXPECT_EQ(form->FFirstFile, 4);
+        EXPECT_EQ(Catalog().FirstFile(), 4);
         EXPECT_EQ(files->TopRow(), 0);
     }
-    EXPECT_EQ(form->HighlightedPicture(), form->FPictureFiles[7]);
+    EXPECT_EQ(Catalog().HighlightedPicture(), Catalog().PictureFiles()[7]);
 }
 
 TEST_F(CatalogTest, DoubleClickAsksForAGameWithTheHighlightedPicture)
 {
     ShowTheme(3, 4);
     QStringList started;
-    form->OnStartGame = [&](TObject* sender) {
-        EXPECT_EQ(sender, form.get());
-        started << form->HighlightedPicture();
+    Catalog().OnStartGame = [&](TObject* sender) {
+        EXPECT_EQ(sender, Catalog().DrawGridFiles());
+        started << Catalog().HighlightedPicture();
     };
-    TDrawGrid* files = form->DrawGridFiles;
+    TDrawGrid* files = Catalog().DrawGridFiles();
     auto doubleClick = [&](int row) {
         const QPoint p = RowCentre(files, row);
         QTest::mouseClick(files, Qt::LeftButton, {}, p);
@@ -364,7 +366,7 @@ TEST_F(CatalogTest, DoubleClickAsksForAGameWithTheHighlightedPicture)
     };
     doubleClick(1);
     doubleClick(3); // below the last picture: no picture is highlighted
-    EXPECT_EQ(started, (QStringList {form->FPictureFiles[1], QString()}));
+    EXPECT_EQ(started, (QStringList {Catalog().PictureFiles()[1], QString()}));
 }
 
 TEST_F(CatalogTest, AWindows1251ListShowsItsTitlesAndSkipsLinesWithoutThemes)
@@ -372,8 +374,8 @@ TEST_F(CatalogTest, AWindows1251ListShowsItsTitlesAndSkipsLinesWithoutThemes)
     // "Море" and "Небо" in Windows-1251, with a blank line, a line without "=" and spaces.
     WriteList(QByteArray("sea=\xCC\xEE\xF0\xE5\r\n\r\njunk\r\n   \r\nsky=\xCD\xE5\xE1\xEE\r\n"));
     ShowForm();
-    EXPECT_EQ(form->FThemes, (QStringList {QStringLiteral("sea=Море"), QStringLiteral("sky=Небо")}));
-    EXPECT_EQ(form->DrawGridFolders->RowCount(), 2);
+    EXPECT_EQ(Catalog().Themes(), (QStringList {QStringLiteral("sea=Море"), QStringLiteral("sky=Небо")}));
+    EXPECT_EQ(Catalog().DrawGridFolders()->RowCount(), 2);
 }
 
 TEST_F(CatalogTest, AnEmptyCatalogGivesAnEmptyWorkingPage)
@@ -381,23 +383,23 @@ TEST_F(CatalogTest, AnEmptyCatalogGivesAnEmptyWorkingPage)
     WriteList(QByteArray());
     WritePictures("", 2); // previews lying loose in Data/ belong to no theme
     ShowForm();
-    EXPECT_TRUE(form->FThemes.isEmpty());
-    EXPECT_EQ(form->DrawGridFolders->RowCount(), 1);
-    EXPECT_TRUE(form->FThumbFiles.empty());
+    EXPECT_TRUE(Catalog().Themes().isEmpty());
+    EXPECT_EQ(Catalog().DrawGridFolders()->RowCount(), 1);
+    EXPECT_TRUE(Catalog().ThumbFiles().empty());
     int starts = 0;
-    form->OnStartGame = [&](TObject*) { starts += form->HighlightedPicture().isEmpty() ? 1 : 100; };
-    QTest::mouseClick(form->DrawGridFolders, Qt::LeftButton, {}, RowCentre(form->DrawGridFolders, 0));
-    Key(form->DrawGridFolders, Qt::Key_Down);
+    Catalog().OnStartGame = [&](TObject*) { starts += Catalog().HighlightedPicture().isEmpty() ? 1 : 100; };
+    QTest::mouseClick(Catalog().DrawGridFolders(), Qt::LeftButton, {}, RowCentre(Catalog().DrawGridFolders(), 0));
+    Key(Catalog().DrawGridFolders(), Qt::Key_Down);
     for (TGraphButton* button : {form->GraphButtonDown, form->GraphButtonEnd, form->GraphButtonUp,
                                  form->GraphButtonHome})
         ClickButton(button);
-    QTest::mouseClick(form->DrawGridFiles, Qt::LeftButton, {}, RowCentre(form->DrawGridFiles, 0));
-    QTest::mouseDClick(form->DrawGridFiles, Qt::LeftButton, {}, RowCentre(form->DrawGridFiles, 0));
-    QTest::mouseRelease(form->DrawGridFiles, Qt::LeftButton, {}, RowCentre(form->DrawGridFiles, 0));
+    QTest::mouseClick(Catalog().DrawGridFiles(), Qt::LeftButton, {}, RowCentre(Catalog().DrawGridFiles(), 0));
+    QTest::mouseDClick(Catalog().DrawGridFiles(), Qt::LeftButton, {}, RowCentre(Catalog().DrawGridFiles(), 0));
+    QTest::mouseRelease(Catalog().DrawGridFiles(), Qt::LeftButton, {}, RowCentre(Catalog().DrawGridFiles(), 0));
     form->repaint();
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(form->FFirstFile, 0);
-    EXPECT_TRUE(form->FThumbFiles.empty());
+    EXPECT_EQ(Catalog().FirstFile(), 0);
+    EXPECT_TRUE(Catalog().ThumbFiles().empty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

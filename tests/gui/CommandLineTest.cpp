@@ -138,7 +138,7 @@ protected:
     {
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         form = std::make_unique<TFormMain>(dir.path(), dialogs);
         form->FClipFile = QStringLiteral(QARVELO_BUILD_DIR "/qarvelo.avi");
         FormMain = form.get();
@@ -230,7 +230,7 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
     // The restored game keeps its pieces where they were: the board takes input, as saved.
     Restart();
     Start({"game.puz"});
-    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->PanelImage->isEnabled());
 }
 

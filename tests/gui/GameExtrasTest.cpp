@@ -276,7 +276,7 @@ TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesThe
     Solve();
     EXPECT_FALSE(QFile::exists(AutoSaveFile()));
     EXPECT_FALSE(form->PlayClock.Running());
-    EXPECT_EQ(form->LabelHint->Caption(), QStringLiteral("Картинка собрана за 2:05 — это рекорд!"));
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 2:05 — это рекорд!"));
     QTest::qWait(100);
     EXPECT_FALSE(QFile::exists(AutoSaveFile())) << "written again after the end";
     Quit();
@@ -288,13 +288,13 @@ TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesThe
     Key(Qt::Key_F3);
     form->PlayClock.SetElapsedMs(190'000);
     Solve();
-    EXPECT_EQ(form->LabelHint->Caption(), QStringLiteral("Картинка собрана за 3:10. Рекорд: 2:05"));
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 3:10. Рекорд: 2:05"));
     // Faster.
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
     form->PlayClock.SetElapsedMs(61'000);
     Solve();
-    EXPECT_EQ(form->LabelHint->Caption(), QStringLiteral("Картинка собрана за 1:01 — это рекорд!"));
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 1:01 — это рекорд!"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -378,7 +378,7 @@ TEST_F(GameExtrasTest, WithoutAWritableDataFolderTheGameGoesOnAndSaysSoOnce)
     form->GraphButtonContinue->Click();
     EXPECT_EQ(Pieces(), pieces);
     Solve();
-    EXPECT_EQ(form->LabelHint->Caption(), QStringLiteral("Картинка собрана за 1:10 — это рекорд!"));
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 1:10 — это рекорд!"));
     EXPECT_EQ(errors.size(), 1);
 }
 

@@ -122,7 +122,7 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     EXPECT_EQ(Now(), D);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(PuzzleList->Items(i)->Parent(), form->PanelBox);
-    EXPECT_TRUE(form->LabelHint->Caption().isEmpty());
+    EXPECT_TRUE(form->HintBar().LabelHint()->Caption().isEmpty());
     Key(Qt::Key_F4);
     EXPECT_EQ(Now(), D);
 
@@ -185,7 +185,7 @@ TEST_F(GameFlowTest, LevelButtonsLeadToTheSetupPage)
     // Another level frees them.
     form->GraphButtonLevelHigh->Click();
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 0}));
-    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelHigh->Checked());
     EXPECT_FALSE(form->GraphButtonLevelLow->Checked());
     OpenPicture("sea/a.bmp"); // 100 x 70 in cells of 30: 120 x 90
@@ -261,7 +261,7 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
     const State setup = Now();
     write(QDir(dir.path()).filePath("Pict/sea/b.bmp"), "damaged");
     errors.clear();
-    form->DrawGridFiles->SetRow(1);
+    form->Catalog().DrawGridFiles()->SetRow(1);
     Press(form->GraphButtonGame);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(Now(), setup);
@@ -298,7 +298,7 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка слишком велика"))) << errors[0].toStdString();
     EXPECT_EQ(Now(), held);
-    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(Petals->FLevel, lvLow);
     EXPECT_EQ(form->FImageFile, heldFile);
     EXPECT_EQ(form->ImageGame->Picture().Image(), before);
     EXPECT_EQ(TIniFile(SaveTo("held.puz")).ReadString("Game", "Image", ""), heldFile);
@@ -475,13 +475,13 @@ TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
     dialogs->files = {path};
     Press(form->GraphButtonLoad);
     EXPECT_EQ(Now(), (State {1, true, true, true, false, 12}));
-    EXPECT_EQ(Petals->FLevel, 0);
+    EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelLow->Checked());
     TPiece* back = PuzzleList->Items(3);
     EXPECT_EQ(back->Parent(), form->PanelImage);
     EXPECT_EQ(back->BoundsRect().topLeft(), QPoint(50, 60));
     OpenPicture("sea/a.bmp");
-    EXPECT_EQ(Petals->FLevel, 2);
+    EXPECT_EQ(Petals->FLevel, lvLow);
     EXPECT_EQ(PuzzleList->Count(), 4);
 
     // A smaller game saved over the file leaves nothing of the bigger one.
@@ -597,11 +597,11 @@ TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
     QString painted;
     int onBoard = -1;
     auto* probe = new TPaintBox(form.get());
-    probe->SetParent(form->PanelHints);
-    probe->SetBounds(form->PanelHints->width() - 20, 10, 1, 1);
+    probe->SetParent(form->HintBar().PanelHints());
+    probe->SetBounds(form->HintBar().PanelHints()->width() - 20, 10, 1, 1);
     probe->OnPaint = [&](TObject*, QPainter&) {
-        if (painted.isEmpty() && !form->LabelHint->Caption().isEmpty()) {
-            painted = form->LabelHint->Caption();
+        if (painted.isEmpty() && !form->HintBar().LabelHint()->Caption().isEmpty()) {
+            painted = form->HintBar().LabelHint()->Caption();
             onBoard = 0;
             for (int i = 0; i < PuzzleList->Count(); ++i)
                 onBoard += PuzzleList->Items(i)->Parent() == form->PanelImage;
@@ -611,29 +611,29 @@ TEST_F(GameFlowTest, TheSpillWaitTextIsPaintedBeforeThePiecesMove)
     delete probe;
     EXPECT_EQ(painted, QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов..."));
     EXPECT_EQ(onBoard, 4);
-    EXPECT_EQ(form->LabelHint->Width(), form->PanelHints->width() - 15);
-    EXPECT_TRUE(form->LabelHint->Caption().isEmpty());
+    EXPECT_EQ(form->HintBar().LabelHint()->Width(), form->HintBar().PanelHints()->width() - 15);
+    EXPECT_TRUE(form->HintBar().LabelHint()->Caption().isEmpty());
 }
 
 TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
 {
     // The picture grid lists files in the order the file system gives them: find b.bmp by name.
     const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
-    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    const int bRow = static_cast<int>(form->Catalog().PictureFiles().indexOf(b)) - form->Catalog().FirstFile();
     ASSERT_GE(bRow, 0);
     auto doubleClickRow = [&](int row) {
-        form->DrawGridFiles->SetRow(row);
-        const QRect cell = form->DrawGridFiles->CellRect(0, row);
-        QTest::mouseDClick(form->DrawGridFiles, Qt::LeftButton, Qt::NoModifier, cell.center());
+        form->Catalog().DrawGridFiles()->SetRow(row);
+        const QRect cell = form->Catalog().DrawGridFiles()->CellRect(0, row);
+        QTest::mouseDClick(form->Catalog().DrawGridFiles(), Qt::LeftButton, Qt::NoModifier, cell.center());
     };
-    ASSERT_GE(form->DrawGridFiles->RowCount(), 3);
+    ASSERT_GE(form->Catalog().DrawGridFiles()->RowCount(), 3);
     doubleClickRow(bRow); // 120 x 60
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
     EXPECT_EQ(form->FImageFile, b);
 
     // A row beyond the list: only the level is applied, which ends the held game.
     Key(Qt::Key_F10);
-    doubleClickRow(form->FPictureFiles.size());
+    doubleClickRow(form->Catalog().PictureFiles().size());
     EXPECT_EQ(form->FImageFile, QString());
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -642,7 +642,7 @@ TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
 TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
 {
     const QString b = QDir(dir.path()).filePath("Pict/sea/b.bmp");
-    const int bRow = static_cast<int>(form->FPictureFiles.indexOf(b)) - form->FFirstFile;
+    const int bRow = static_cast<int>(form->Catalog().PictureFiles().indexOf(b)) - form->Catalog().FirstFile();
     ASSERT_GE(bRow, 0);
     struct Case {
         Qt::Key key;
@@ -653,17 +653,17 @@ TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
         SCOPED_TRACE(c.key);
         Key(Qt::Key_F10);
         form->GraphButtonLevelLow->Click(); // no game held
-        form->DrawGridFiles->SetRow(bRow);
-        QTest::keyClick(form->DrawGridFiles, c.key, c.modifiers);
+        form->Catalog().DrawGridFiles()->SetRow(bRow);
+        QTest::keyClick(form->Catalog().DrawGridFiles(), c.key, c.modifiers);
         EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
         EXPECT_EQ(form->FImageFile, b);
     }
     // Other keys still move the highlight and start nothing.
     Key(Qt::Key_F10);
     form->GraphButtonLevelLow->Click();
-    form->DrawGridFiles->SetRow(0);
-    QTest::keyClick(form->DrawGridFiles, Qt::Key_Down);
-    EXPECT_EQ(form->DrawGridFiles->Row(), 1);
+    form->Catalog().DrawGridFiles()->SetRow(0);
+    QTest::keyClick(form->Catalog().DrawGridFiles(), Qt::Key_Down);
+    EXPECT_EQ(form->Catalog().DrawGridFiles()->Row(), 1);
     EXPECT_EQ(Now().page, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

@@ -93,7 +93,7 @@ protected:
         errors.clear();
         oldReporter = SetErrorReporter([this](const QString& text) { errors << text; });
         dialogs = std::make_shared<FakeDialogs>();
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
         PuzzleList->FBusy = false;
         RandSeed = 99;
@@ -111,7 +111,7 @@ protected:
         SetErrorReporter(oldReporter);
         TApplication::Instance().OnHint = nullptr;
         TApplication::Instance().SetHint(QString());
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         PuzzleList->FBusy = false;
         PuzzleList->FPicture = nullptr;
     }

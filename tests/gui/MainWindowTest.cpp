@@ -18,9 +18,9 @@ std::vector<int> Animate(TFormMain& form, const QString& hint)
 {
     TApplication::Instance().SetHint(hint);
     std::vector<int> widths;
-    for (int tick = 0; tick < 40 && form.TimerHint->Enabled(); ++tick) {
-        form.TimerHintTimer(form.TimerHint);
-        widths.push_back(form.LabelHint->Width());
+    for (int tick = 0; tick < 40 && form.HintBar().TimerHint()->Enabled(); ++tick) {
+        form.HintBar().TimerHintTimer(form.HintBar().TimerHint());
+        widths.push_back(form.HintBar().LabelHint()->Width());
     }
     return widths;
 }
@@ -32,8 +32,8 @@ TEST_F(MainWindowTest, TheLayoutFollowsTheDesign)
     EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_EQ(form->PanelHeader->height(), 42);
     EXPECT_EQ(form->PanelButtons->height(), 56);
-    EXPECT_EQ(form->PanelHints->height(), 32);
-    EXPECT_EQ(form->PanelHints->geometry().bottom(), form->height() - 1);
+    EXPECT_EQ(form->HintBar().PanelHints()->height(), 32);
+    EXPECT_EQ(form->HintBar().PanelHints()->geometry().bottom(), form->height() - 1);
     EXPECT_EQ(form->PanelButtons->geometry().bottom(), form->height() - 33);
     EXPECT_EQ(form->NotebookButtons->width(), 571);
     EXPECT_EQ(form->PanelSysButtons->width(), 74);
@@ -65,9 +65,9 @@ TEST_F(MainWindowTest, HintBarSlidesInWithShrinkingSteps)
     int n = 0;
     for (const Case& c : cases) {
         form->resize(c.width, 600);
-        ASSERT_EQ(form->PanelHints->width(), c.width);
+        ASSERT_EQ(form->HintBar().PanelHints()->width(), c.width);
         EXPECT_EQ(Animate(*form, QStringLiteral("Подсказка %1").arg(++n)), c.widths) << c.width;
-        EXPECT_FALSE(form->TimerHint->Enabled());
+        EXPECT_FALSE(form->HintBar().TimerHint()->Enabled());
     }
 }
 
@@ -75,17 +75,17 @@ TEST_F(MainWindowTest, HintChangesRestartTheAnimation)
 {
     form->resize(644, 600);
     TApplication::Instance().SetHint(QStringLiteral("Первая|Длинная первая"));
-    EXPECT_EQ(form->LabelHint->Caption(), QStringLiteral("Первая|Длинная первая"));
-    form->TimerHintTimer(nullptr);
-    form->TimerHintTimer(nullptr);
-    EXPECT_EQ(form->LabelHint->Width(), 347);
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Первая|Длинная первая"));
+    form->HintBar().TimerHintTimer(nullptr);
+    form->HintBar().TimerHintTimer(nullptr);
+    EXPECT_EQ(form->HintBar().LabelHint()->Width(), 347);
     // The same text again is no change; another one starts over at width 0 with a step of 200.
     TApplication::Instance().SetHint(QStringLiteral("Первая|Длинная первая"));
-    EXPECT_EQ(form->LabelHint->Width(), 347);
+    EXPECT_EQ(form->HintBar().LabelHint()->Width(), 347);
     TApplication::Instance().SetHint(QStringLiteral("Вторая"));
-    EXPECT_EQ(form->LabelHint->Width(), 0);
-    EXPECT_EQ(form->LabelHint->Tag, 200);
-    EXPECT_TRUE(form->TimerHint->Enabled());
+    EXPECT_EQ(form->HintBar().LabelHint()->Width(), 0);
+    EXPECT_EQ(form->HintBar().LabelHint()->Tag, 200);
+    EXPECT_TRUE(form->HintBar().TimerHint()->Enabled());
 }
 
 TEST_F(MainWindowTest, ThePointerSetsTheLongPartOfTheHint)
@@ -100,14 +100,14 @@ TEST_F(MainWindowTest, ThePointerSetsTheLongPartOfTheHint)
     // Two controls with the same long hint: the animation is not restarted between them.
     EXPECT_EQ(over(form->GraphButtonQuit), QStringLiteral("Завершить работу программы"));
     for (int i = 0; i < 3; ++i)
-        form->TimerHintTimer(nullptr);
-    const int width = form->LabelHint->Width();
+        form->HintBar().TimerHintTimer(nullptr);
+    const int width = form->HintBar().LabelHint()->Width();
     EXPECT_EQ(over(form->GraphButtonClose), QStringLiteral("Завершить работу программы"));
-    EXPECT_EQ(form->LabelHint->Width(), width);
+    EXPECT_EQ(form->HintBar().LabelHint()->Width(), width);
     // A control without a hint empties the bar.
-    QTest::mouseMove(form->PanelHints, QPoint(10, 10));
+    QTest::mouseMove(form->HintBar().PanelHints(), QPoint(10, 10));
     EXPECT_EQ(TApplication::Instance().Hint(), QString());
-    EXPECT_EQ(form->LabelHint->Caption(), QString());
+    EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QString());
 }
 
 TEST_F(MainWindowTest, GameHotKeysWorkOnlyOnTheGamePage)

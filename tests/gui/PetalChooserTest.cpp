@@ -19,7 +19,7 @@ protected:
         WriteList("sea=Море\r\n");
     }
 
-    TListBox* List() const { return form->ListBoxPetals; }
+    TListBox* List() const { return form->PetalChooser().ListBoxPetals(); }
 
     void Press(int index)
     {
@@ -131,7 +131,7 @@ TEST_F(PetalChooserTest, SamplesAreExactSilhouettesOfTheLowMasks)
     ExpectSample(shot, List()->ItemRect(5), "LOW5", kYellow, kArea, kArea);
 
     // A level change leaves the samples as they are.
-    Petals->SetLevel(0);
+    Petals->SetLevel(lvHigh);
     EXPECT_EQ(Grab(List()), shot);
     EXPECT_EQ(List()->Items().size(), 6);
 }

@@ -52,7 +52,7 @@ protected:
         PuzzleList->SetBox(nullptr);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
     }
 

@@ -35,7 +35,7 @@ protected:
         root.mkpath("Data");
         root.mkpath("Pict");
         oldReporter = SetErrorReporter([this](const QString& text) { errors << text; });
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
     }
 
@@ -46,7 +46,7 @@ protected:
         SetErrorReporter(oldReporter);
         TApplication::Instance().OnHint = nullptr;
         TApplication::Instance().SetHint(QString());
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
     }
 

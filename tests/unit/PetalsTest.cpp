@@ -54,7 +54,7 @@ class PetalsTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Petals->SetLevel(2);
+        Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
     }
 };
@@ -88,7 +88,7 @@ TEST(PetalMasks, EveryMaskHasItsTabledPixels)
 TEST_F(PetalsTest, ANewSetHoldsTheLowShapes)
 {
     TPetals fresh;
-    EXPECT_EQ(fresh.FLevel, 2);
+    EXPECT_EQ(fresh.FLevel, lvLow);
     EXPECT_EQ(fresh.FSelected, 0);
     EXPECT_EQ(fresh.ShapeCount(), 5);
     EXPECT_EQ(fresh.Shape(1, 0)->Width(), 60);
@@ -156,7 +156,7 @@ TEST_F(PetalsTest, LevelsSetTheSizes)
         std::uint8_t level;
         int cell, petal;
     };
-    for (Case c : {Case {0, 30, 10}, Case {1, 45, 15}, Case {2, 60, 20}}) {
+    for (Case c : {Case {lvHigh, 30, 10}, Case {lvNormal, 45, 15}, Case {lvLow, 60, 20}}) {
         Petals->SetLevel(c.level);
         EXPECT_EQ(Petals->FLevel, c.level);
         EXPECT_EQ(Petals->ShapeCount(), 5);
@@ -167,11 +167,11 @@ TEST_F(PetalsTest, LevelsSetTheSizes)
 
 TEST_F(PetalsTest, AnUnknownLevelIsRefusedAndChangesNothing)
 {
-    Petals->SetLevel(1);
+    Petals->SetLevel(lvNormal);
     const TBitmap before = *Petals->Shape(2, 1);
     for (int level : {3, 200, 255}) {
         EXPECT_THROW(Petals->SetLevel(static_cast<std::uint8_t>(level)), Exception);
-        EXPECT_EQ(Petals->FLevel, 1);
+        EXPECT_EQ(Petals->FLevel, lvNormal);
         EXPECT_EQ(Petals->ShapeCount(), 5);
         EXPECT_EQ(*Petals->Shape(2, 1), before);
     }

@@ -6,6 +6,7 @@
 #include "res/DefaultGlyphs.h"
 #include "res/GlyphState.h"
 #include "res/TitleArt.h"
+#include "toolkit/Palette.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -23,10 +24,10 @@ QColor BackdropOf(const TButtonArtEntry& entry)
 {
     const QLatin1String name(entry.name);
     if (name == QLatin1String("GraphButtonMinimize") || name == QLatin1String("GraphButtonClose"))
-        return QColor(0, 126, 126);
+        return clSysArea;
     if (entry.picture == TArtPicture::Label)
-        return QColor(0, 96, 96);
-    return QColor(0, 120, 120);
+        return clBar;
+    return clArea;
 }
 
 QImage DrawSheet()
@@ -36,13 +37,13 @@ QImage DrawSheet()
     int cell = 0;
     int height = kMargin + kHeading;
     for (const TButtonArtEntry& entry : table) {
-        cell = std::max(cell, entry.button.width());
-        height += entry.button.height() + kRowGap;
+        cell = std::max(cell, entry.bounds.width());
+        height += entry.bounds.height() + kRowGap;
     }
     height += DefaultGlyphSize + kRowGap + TitlePictureHeight + kRowGap + kIcon + kMargin;
     const int width = kMargin + kNameWidth + GlyphStateCount * (cell + kGap) + kMargin;
     QImage sheet(width, height, QImage::Format_RGB32);
-    sheet.fill(QColor(0, 128, 128));
+    sheet.fill(clTeal);
     QPainter p(&sheet);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -56,15 +57,15 @@ QImage DrawSheet()
     y += kHeading;
     for (const TButtonArtEntry& entry : table) {
         const QString name = QLatin1String(entry.name);
-        p.drawText(QRect(kMargin, y, kNameWidth, entry.button.height()), Qt::AlignVCenter, name);
+        p.drawText(QRect(kMargin, y, kNameWidth, entry.bounds.height()), Qt::AlignVCenter, name);
         for (int state = 0; state < GlyphStateCount; ++state) {
-            const QRect place(column(state), y, entry.button.width(), entry.button.height());
+            const QRect place(column(state), y, entry.bounds.width(), entry.bounds.height());
             p.fillRect(place, BackdropOf(entry));
             const TBitmap glyph = ButtonGlyph(name, state);
             p.drawImage(place.left() + (place.width() - glyph.Width()) / 2,
                         place.top() + (place.height() - glyph.Height()) / 2, glyph.Image());
         }
-        y += entry.button.height() + kRowGap;
+        y += entry.bounds.height() + kRowGap;
     }
     p.drawText(QRect(kMargin, y, kNameWidth, DefaultGlyphSize), Qt::AlignVCenter, QStringLiteral("default glyphs"));
     for (int state = 0; state < GlyphStateCount; ++state)

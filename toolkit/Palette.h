@@ -2,7 +2,8 @@
 
 #include <QColor>
 
-// The window's teal family and the colours of its texts and highlights.
+// The program's teal family and the colours of its texts and highlights: every window, control
+// and picture drawn by code takes them from here.
 inline const QColor clTeal(0, 128, 128);      // form background
 inline const QColor clArea(0, 120, 120);      // header, main area, hint bar, pages, board, lists
 inline const QColor clSysArea(0, 126, 126);   // behind the minimise and close buttons

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QString>
+
+class TForm;
+class TLabel;
+class TPanel;
+class TTimer;
+
+// The hint bar at the bottom of the main window: the long part of the current hint slides into it
+// from the right in shrinking steps. Its panel, label and timer belong to the window.
+class THintBar {
+public:
+    // Makes the bar at the bottom of `form`. The bar is bottom-most, so it must be the form's first
+    // bottom-aligned child.
+    explicit THintBar(TForm* form);
+    // Lets go of the timer, which outlives it.
+    ~THintBar();
+    THintBar(const THintBar&) = delete;
+    THintBar& operator=(const THintBar&) = delete;
+
+    TPanel* PanelHints() const { return PanelHints_; }
+    TLabel* LabelHint() const { return LabelHint_; }
+    TTimer* TimerHint() const { return TimerHint_; }
+
+    // Empties the bar: the label shrinks to nothing.
+    void Reset();
+    // Slides `text` in from the right, as a new hint does; a slide under way starts again.
+    void Slide(const QString& text);
+    // Shows `text` across the whole bar at once and paints it now: for a wait that blocks the
+    // event loop. ClearText() takes the text away again.
+    void ShowAtOnce(const QString& text);
+    void ClearText();
+
+    // The application's hint changed: its long part slides in.
+    void ShowHintText(TObject* sender);
+    // One step of the slide.
+    void TimerHintTimer(TObject* sender);
+
+private:
+    TPanel* PanelHints_ = nullptr;
+    TLabel* LabelHint_ = nullptr;
+    TTimer* TimerHint_ = nullptr;
+};
