@@ -200,10 +200,17 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
         const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
         TUpdateHold holdBoard(FBoard);
         TUpdateHold holdBox(FBox);
+        // Every piece leaves the board, last first, and comes back in order to the panel it was
+        // saved on: taking thousands of pieces out of the middle of the board's list one by one
+        // would move the rest of the list each time. The board keeps the order CreatePieces gave.
+        for (int i = Count() - 1; i >= 0; --i)
+            Items(i)->TGraphicControl::SetParent(nullptr);
         for (int i = 0; i < Count(); ++i) {
             TPiece* piece = Items(i);
             const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
-            if (!saved.OnBoard)
+            if (saved.OnBoard)
+                piece->TGraphicControl::SetParent(FBoard);
+            else
                 piece->SetParent(FBox); // to the front of the box, at a random place
             for (std::size_t side = 0; side < SideFields.size(); ++side)
                 piece->*SideFields[side] = saved.Petals[side];
