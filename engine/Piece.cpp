@@ -144,10 +144,12 @@ void DrawOutline(const TPiece& piece, T* outline, qsizetype stride)
     const int p = PuzzleList->PetalSize();
     const int c = PuzzleList->CellSize();
     const int w = c + 2 * p;
+    // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
+    // a loop over masks.
     for (int y = 0; y < w; ++y)
-        std::fill_n(outline + y * stride, w, static_cast<T>(~T(0)));
+        std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
     for (int y = p; y < p + c; ++y)
-        std::fill_n(outline + y * stride + p, c, T(0));
+        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c) * sizeof(T));
     // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
     // this platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
     const int m = 0;
@@ -291,6 +293,9 @@ void TPiece::BuildImage()
 
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
+    // Rows found from the first one: scanLine would check for sharing on each.
+    auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
+    const qsizetype imageLine = image.bytesPerLine() / 4;
     for (int y = 0; y < w; ++y) {
         const QPoint start = square.topLeft() + walk.first + y * walk.down;
         const std::uint32_t* shown = buffers.row.data();
@@ -308,7 +313,7 @@ void TPiece::BuildImage()
             }
         }
         const std::uint32_t* here = inner + y * framed;
-        ShowRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), shown, here, here - framed - 1, here + framed + 1, w);
+        ShowRow(imageBits + y * imageLine, shown, here, here - framed - 1, here + framed + 1, w);
     }
 }
 
