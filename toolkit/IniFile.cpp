@@ -275,8 +275,14 @@ TIniFile::TSpan TIniFile::Append(QStringView s)
 
 int TIniFile::FindSection(QStringView name) const
 {
-    if (lastSection_ >= 0 && SameName(View(sections_[static_cast<std::size_t>(lastSection_)].Name), name))
-        return lastSection_;
+    // A game reads its sections in the order they stand: the last one found or the one after it.
+    for (const int near : {lastSection_, lastSection_ + 1}) {
+        if (near >= 0 && near < static_cast<int>(sections_.size())
+            && SameName(View(sections_[static_cast<std::size_t>(near)].Name), name)) {
+            lastSection_ = near;
+            return near;
+        }
+    }
     const int found = sectionIndex_.Find(name, NameHash(name), [this](int i) {
         return View(sections_[static_cast<std::size_t>(i)].Name);
     });
@@ -302,7 +308,20 @@ const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& ke
     if (s < 0)
         return nullptr;
     const QStringView keyName = TrimBlanks(key);
-    const int k = FindKey(sections_[static_cast<std::size_t>(s)], keyName, NameHash(keyName));
+    const TSection& found = sections_[static_cast<std::size_t>(s)];
+    if (found.Index.Empty()) {
+        // Keys are nearly always read as they were written. No two keys of a section are one name,
+        // so a key spelt exactly so is the one, found without hashing the name.
+        for (int i = found.First; i >= 0; i = entries_[static_cast<std::size_t>(i)].Next) {
+            const TEntry& entry = entries_[static_cast<std::size_t>(i)];
+            if (entry.Key.Size == keyName.size()
+                && std::memcmp(text_.data() + entry.Key.At, keyName.data(),
+                               static_cast<std::size_t>(keyName.size()) * sizeof(char16_t))
+                    == 0)
+                return &entry;
+        }
+    }
+    const int k = FindKey(found, keyName, NameHash(keyName));
     return k < 0 ? nullptr : &entries_[static_cast<std::size_t>(k)];
 }
 
@@ -358,11 +377,16 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
+    return ReadNumber(section, key).value_or(def);
+}
+
+std::optional<int> TIniFile::ReadNumber(const QString& section, const QString& key) const
+{
     const TEntry* entry = Find(section, key);
     int value;
     if (entry && ParseInteger(Unquote(View(entry->Value)), value))
         return value;
-    return def;
+    return std::nullopt;
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const

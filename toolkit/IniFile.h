@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // "0X", then blanks. A missing key, any other form, or a value outside the range of a
     // 32-bit signed integer gives `def`.
     int ReadInteger(const QString& section, const QString& key, int def) const;
+    // The number ReadInteger would give; nothing when the key is missing or holds no number.
+    std::optional<int> ReadNumber(const QString& section, const QString& key) const;
     // True when ReadInteger with the default 0 or 1 gives anything but 0.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
