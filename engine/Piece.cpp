@@ -154,16 +154,22 @@ void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap&
 // The outline of a piece from its petal ids, w x w at `outline` with rows `stride` masks apart. It
 // is drawn from the petal set's side strips, which all pieces share: the core square, plus the
 // petals of its tabs, minus the petals of its sockets.
+// When `gapsOutside`, the masks between one row's end and the next row's start are "outside" too
+// (a frame around the outline), so the fill may run over them.
 template <class T>
-void DrawOutline(const TPiece& piece, T* outline, qsizetype stride)
+void DrawOutline(const TPiece& piece, T* outline, qsizetype stride, bool gapsOutside)
 {
     const int p = PuzzleList->PetalSize();
     const int c = PuzzleList->CellSize();
     const int w = c + 2 * p;
     // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
     // a loop over masks.
-    for (int y = 0; y < w; ++y)
-        std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
+    if (gapsOutside) {
+        std::memset(outline, 0xFF, static_cast<std::size_t>((w - 1) * stride + w) * sizeof(T));
+    } else {
+        for (int y = 0; y < w; ++y)
+            std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
+    }
     for (int y = p; y < p + c; ++y)
         std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c) * sizeof(T));
     // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
@@ -326,7 +332,7 @@ void TPiece::BuildMask()
     FreeMasks();
     const int w = PuzzleList->CellSize() + 2 * PuzzleList->PetalSize();
     FMask.SetSize(w, w);
-    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
+    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine(), false);
     FMaskInverse.SetSize(w, w);
     Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
@@ -348,12 +354,12 @@ void TPiece::BuildImage()
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
-    // The frame stays "outside" from one piece to the next: DrawOutline writes only within it.
+    // The frame stays "outside" from one piece to the next: DrawOutline writes nothing else there.
     if (buffers.outline.size() != static_cast<std::size_t>(framed * framed))
         buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
     buffers.turned.resize(static_cast<std::size_t>(w * w));
     std::uint32_t* inner = buffers.outline.data() + framed + 1;
-    DrawOutline(*this, inner, framed);
+    DrawOutline(*this, inner, framed, true);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
     // 32-bit colour (never the game's own) is first copied into a colour square.
