@@ -127,10 +127,26 @@ void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap&
     const int x0 = std::max(0, x), x1 = std::min(w, x + strip.Width());
     const int y0 = std::max(0, y), y1 = std::min(w, y + strip.Height());
     const T flip = invert ? static_cast<T>(~T(0)) : T(0);
+    // Rows found from the first one: constScanLine costs a call each.
+    const std::uint8_t* const first = image.constBits() + (x0 - x);
+    const qsizetype line = image.bytesPerLine();
     for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = image.constScanLine(row - y) + (x0 - x);
+        const std::uint8_t* from = first + (row - y) * line;
         T* to = outline + row * stride + x0;
-        for (int i = 0; i < x1 - x0; ++i)
+        const int n = x1 - x0;
+        int i = 0;
+        if constexpr (sizeof(T) == 4) {
+            // Eight bytes widened at once: the compiler widens a vector with a few unpacks.
+            using TEightBytes = std::int8_t __attribute__((vector_size(8)));
+            using TEightMasks = std::int32_t __attribute__((vector_size(32)));
+            for (; i + 8 <= n; i += 8) {
+                TEightBytes bytes;
+                std::memcpy(&bytes, from + i, sizeof bytes);
+                const TEightMasks masks = __builtin_convertvector(bytes, TEightMasks) ^ static_cast<std::int32_t>(flip);
+                std::memcpy(to + i, &masks, sizeof masks);
+            }
+        }
+        for (; i < n; ++i)
             to[i] = static_cast<T>(Widen(from[i])) ^ flip;
     }
 }
@@ -138,16 +154,24 @@ void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap&
 // The outline of a piece from its petal ids, w x w at `outline` with rows `stride` masks apart. It
 // is drawn from the petal set's side strips, which all pieces share: the core square, plus the
 // petals of its tabs, minus the petals of its sockets.
+// When `gapsOutside`, the masks between one row's end and the next row's start are "outside" too
+// (a frame around the outline), so the fill may run over them.
 template <class T>
-void DrawOutline(const TPiece& piece, T* outline, qsizetype stride)
+void DrawOutline(const TPiece& piece, T* outline, qsizetype stride, bool gapsOutside)
 {
     const int p = PuzzleList->PetalSize();
     const int c = PuzzleList->CellSize();
     const int w = c + 2 * p;
-    for (int y = 0; y < w; ++y)
-        std::fill_n(outline + y * stride, w, static_cast<T>(~T(0)));
+    // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
+    // a loop over masks.
+    if (gapsOutside) {
+        std::memset(outline, 0xFF, static_cast<std::size_t>((w - 1) * stride + w) * sizeof(T));
+    } else {
+        for (int y = 0; y < w; ++y)
+            std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
+    }
     for (int y = p; y < p + c; ++y)
-        std::fill_n(outline + y * stride + p, c, T(0));
+        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c) * sizeof(T));
     // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
     // this platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
     const int m = 0;
@@ -219,12 +243,80 @@ void ShowRow(std::uint32_t* out, const std::uint32_t* picture, const std::uint32
         out[x] = ShownPixel(picture[x], here[x], upLeft[x], downRight[x]);
 }
 
+inline TFourPixels LoadFour(const std::uint32_t* from)
+{
+    TFourPixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void StoreFour(std::uint32_t* to, TFourPixels v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+// The pixels a turned piece shows, row after row into `to` (rows `w` apart): pixel (x, y) comes from
+// first[y * down + x * right]. A half turn reverses rows; a quarter turn reads the picture's columns,
+// which it does in tiles of 4 x 4 pixels, four pieces of column loaded at once and transposed in
+// registers, rather than one pixel at a time.
+void TurnSquare(std::uint32_t* to, const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+{
+    if (right == 1 || right == -1) {
+        for (int y = 0; y < w; ++y) {
+            const std::uint32_t* from = first + y * down;
+            std::uint32_t* row = to + y * w;
+            int x = 0;
+            if (right == -1) {
+                for (; x + 4 <= w; x += 4) {
+                    const TFourPixels v = LoadFour(from - x - 3);
+                    StoreFour(row + x, __builtin_shufflevector(v, v, 3, 2, 1, 0));
+                }
+            }
+            for (; x < w; ++x)
+                row[x] = from[x * right];
+        }
+        return;
+    }
+    // Here `down` is one pixel either way and `right` a picture row either way. The tiles go along
+    // the picture's rows, so that the reads stream through four rows at a time.
+    const int tiled = w - w % 4;
+    for (int x0 = 0; x0 < tiled; x0 += 4) {
+        const std::uint32_t* column = first + x0 * right;
+        for (int y0 = 0; y0 < tiled; y0 += 4) {
+            // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
+            const std::uint32_t* at = column + (down > 0 ? y0 : -(y0 + 3));
+            const TFourPixels a = LoadFour(at);
+            const TFourPixels b = LoadFour(at + right);
+            const TFourPixels c = LoadFour(at + 2 * right);
+            const TFourPixels d = LoadFour(at + 3 * right);
+            const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+            const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+            const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+            const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+            std::uint32_t* out = to + y0 * w + x0;
+            const qsizetype next = down > 0 ? w : -w;
+            if (down < 0)
+                out += 3 * w;
+            StoreFour(out, __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5));
+            StoreFour(out + next, __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7));
+            StoreFour(out + 2 * next, __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5));
+            StoreFour(out + 3 * next, __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7));
+        }
+        for (int y = tiled; y < w; ++y)
+            for (int x = x0; x < x0 + 4; ++x)
+                to[y * w + x] = first[y * down + x * right];
+    }
+    for (int y = 0; y < w; ++y)
+        for (int x = tiled; x < w; ++x)
+            to[y * w + x] = first[y * down + x * right];
+}
+
 // What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
-// around it so that the lines need no bounds checks, and one row of picture pixels gathered for a
-// turned piece. Pieces are built one at a time on the GUI thread, so one set serves them all.
+// around it so that the lines need no bounds checks, and the square of picture pixels a turned
+// piece shows, turned. Pieces are built one at a time on the GUI thread, so one set serves them all.
 struct TBuildBuffers {
     std::vector<std::uint32_t> outline;
-    std::vector<std::uint32_t> row;
+    std::vector<std::uint32_t> turned;
 };
 
 TBuildBuffers& BuildBuffers()
@@ -240,7 +332,7 @@ void TPiece::BuildMask()
     FreeMasks();
     const int w = PuzzleList->CellSize() + 2 * PuzzleList->PetalSize();
     FMask.SetSize(w, w);
-    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
+    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine(), false);
     FMaskInverse.SetSize(w, w);
     Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
@@ -262,10 +354,12 @@ void TPiece::BuildImage()
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
-    buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
-    buffers.row.resize(static_cast<std::size_t>(w));
+    // The frame stays "outside" from one piece to the next: DrawOutline writes nothing else there.
+    if (buffers.outline.size() != static_cast<std::size_t>(framed * framed))
+        buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
+    buffers.turned.resize(static_cast<std::size_t>(w * w));
     std::uint32_t* inner = buffers.outline.data() + framed + 1;
-    DrawOutline(*this, inner, framed);
+    DrawOutline(*this, inner, framed, true);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
     // 32-bit colour (never the game's own) is first copied into a colour square.
@@ -288,27 +382,32 @@ void TPiece::BuildImage()
     const bool whole = picture.rect().contains(square);
     const TSourceWalk walk = WalkFor(FOrientation, w);
     const qsizetype step = walk.right.y() * line + walk.right.x();
+    if (whole && step != 1) {
+        const QPoint first = square.topLeft() + walk.first;
+        TurnSquare(buffers.turned.data(), bits + first.y() * line + first.x(), walk.down.y() * line + walk.down.x(),
+                   step, w);
+    }
 
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
+    // Rows found from the first one: scanLine would check for sharing on each.
+    auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
+    const qsizetype imageLine = image.bytesPerLine() / 4;
     for (int y = 0; y < w; ++y) {
         const QPoint start = square.topLeft() + walk.first + y * walk.down;
-        const std::uint32_t* shown = buffers.row.data();
+        std::uint32_t* gathered = buffers.turned.data() + y * w;
+        const std::uint32_t* shown = gathered;
         if (whole && step == 1) {
             shown = bits + start.y() * line + start.x(); // an unturned row lies in the picture as it is
-        } else if (whole) {
-            const std::uint32_t* from = bits + start.y() * line + start.x();
-            for (int x = 0; x < w; ++x)
-                buffers.row[x] = from[x * step];
-        } else {
+        } else if (!whole) {
             for (int x = 0; x < w; ++x) {
                 const QPoint at = start + x * walk.right;
                 const bool inPicture = at.x() >= 0 && at.y() >= 0 && at.x() < pictureWidth && at.y() < pictureHeight;
-                buffers.row[x] = inPicture ? bits[at.y() * line + at.x()] : 0u;
+                gathered[x] = inPicture ? bits[at.y() * line + at.x()] : 0u;
             }
         }
         const std::uint32_t* here = inner + y * framed;
-        ShowRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), shown, here, here - framed - 1, here + framed + 1, w);
+        ShowRow(imageBits + y * imageLine, shown, here, here - framed - 1, here + framed + 1, w);
     }
 }
 

@@ -67,16 +67,6 @@ bool IsShiftedCoordinate(std::int64_t value)
     return -MaxShiftedCoordinate <= value && value <= MaxShiftedCoordinate;
 }
 
-// The number a key holds; nothing when the key is missing or its value is not a number, the
-// cases in which the reader falls back to its default.
-std::optional<int> ReadNumber(const TIniFile& ini, const QString& section, const QString& key)
-{
-    const int value = ini.ReadInteger(section, key, 0);
-    if (value != 0 || ini.ReadInteger(section, key, 1) == 0)
-        return value;
-    return std::nullopt;
-}
-
 // One piece as the file gives it; every value is checked before any piece is touched, so that a
 // damaged file never leaves a half-restored puzzle behind.
 struct TSavedPiece {
@@ -92,7 +82,7 @@ TSavedPiece ReadPiece(const TIniFile& ini, int index)
     const QString section = QString::number(index);
     TSavedPiece saved;
 
-    if (const std::optional<int> parent = ReadNumber(ini, section, ParentKey)) {
+    if (const std::optional<int> parent = ini.ReadNumber(section, ParentKey)) {
         if (*parent != 0 && *parent != 1)
             Damaged();
         saved.OnBoard = *parent == 1;
@@ -108,14 +98,14 @@ TSavedPiece ReadPiece(const TIniFile& ini, int index)
         saved.Petals[side] = id;
     }
 
-    if (const std::optional<int> orientation = ReadNumber(ini, section, OrientationKey)) {
+    if (const std::optional<int> orientation = ini.ReadNumber(section, OrientationKey)) {
         if (*orientation < 0 || *orientation > 3)
             Damaged();
         saved.Orientation = static_cast<std::uint8_t>(*orientation);
     }
 
-    saved.Left = ReadNumber(ini, section, LeftKey);
-    saved.Top = ReadNumber(ini, section, TopKey);
+    saved.Left = ini.ReadNumber(section, LeftKey);
+    saved.Top = ini.ReadNumber(section, TopKey);
     if ((saved.Left && !IsSavedCoordinate(*saved.Left)) || (saved.Top && !IsSavedCoordinate(*saved.Top)))
         Damaged();
     return saved;
@@ -124,7 +114,7 @@ TSavedPiece ReadPiece(const TIniFile& ini, int index)
 // How far the grid has moved since the save along one axis; a missing origin means no shift.
 std::int64_t ReadShift(const TIniFile& ini, const QString& key, int origin)
 {
-    const std::optional<int> saved = ReadNumber(ini, GameSection, key);
+    const std::optional<int> saved = ini.ReadNumber(GameSection, key);
     if (!saved)
         return 0;
     if (!IsSavedCoordinate(*saved))
@@ -200,10 +190,17 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
         const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
         TUpdateHold holdBoard(FBoard);
         TUpdateHold holdBox(FBox);
+        // Every piece leaves the board, last first, and comes back in order to the panel it was
+        // saved on: taking thousands of pieces out of the middle of the board's list one by one
+        // would move the rest of the list each time. The board keeps the order CreatePieces gave.
+        for (int i = Count() - 1; i >= 0; --i)
+            Items(i)->TGraphicControl::SetParent(nullptr);
         for (int i = 0; i < Count(); ++i) {
             TPiece* piece = Items(i);
             const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
-            if (!saved.OnBoard)
+            if (saved.OnBoard)
+                piece->TGraphicControl::SetParent(FBoard);
+            else
                 piece->SetParent(FBox); // to the front of the box, at a random place
             for (std::size_t side = 0; side < SideFields.size(); ++side)
                 piece->*SideFields[side] = saved.Petals[side];
@@ -251,8 +248,8 @@ void WriteFitKeys(TIniFile& ini, QSize fitted)
 
 QSize ReadFitKeys(const TIniFile& ini)
 {
-    const std::optional<int> width = ReadNumber(ini, GameSection, FittedWidthKey);
-    const std::optional<int> height = ReadNumber(ini, GameSection, FittedHeightKey);
+    const std::optional<int> width = ini.ReadNumber(GameSection, FittedWidthKey);
+    const std::optional<int> height = ini.ReadNumber(GameSection, FittedHeightKey);
     if (!ini.ValueExists(GameSection, FittedWidthKey) && !ini.ValueExists(GameSection, FittedHeightKey))
         return QSize();
     if (!width || !height || *width <= 0 || *height <= 0 || *width > MaxPictureSide || *height > MaxPictureSide

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include <QStringView>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 // An INI file held in memory: read once when the object is made, written whole by UpdateFile().
@@ -42,6 +45,8 @@ public:
     // "0X", then blanks. A missing key, any other form, or a value outside the range of a
     // 32-bit signed integer gives `def`.
     int ReadInteger(const QString& section, const QString& key, int def) const;
+    // The number ReadInteger would give; nothing when the key is missing or holds no number.
+    std::optional<int> ReadNumber(const QString& section, const QString& key) const;
     // True when ReadInteger with the default 0 or 1 gives anything but 0.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
@@ -62,24 +67,63 @@ public:
     void UpdateFile() const;
 
 private:
-    struct TEntry {
-        QString Key;
-        QString Value; // as it stands in the file after "=", quotes included
+    // Every name and value lives in one text, text_: the file as read, with what later writes
+    // add appended. Entries and sections only point into it, so that reading or writing a game of
+    // thousands of sections makes no allocation per key.
+    struct TSpan {
+        qsizetype At = 0;
+        qsizetype Size = 0;
     };
+    struct TEntry {
+        TSpan Key; // without blanks at either end
+        std::uint32_t KeyHash = 0;
+        TSpan Value; // as it stands in the file after "=", quotes included
+        int Next = -1; // the section's next entry in write order
+    };
+    // Names by their folded form (letter case and blanks do not count), open addressing. Holds
+    // item numbers only; the names themselves are asked of the owner when compared.
+    class TNameIndex {
+    public:
+        bool Empty() const { return slots_.empty(); }
+        template <class NameOf>
+        int Find(QStringView name, std::uint32_t hash, const NameOf& nameOf) const;
+        void Insert(std::uint32_t hash, int item);
+
+    private:
+        struct TSlot {
+            std::uint32_t Hash = 0;
+            int Item = -1;
+        };
+        std::vector<TSlot> slots_;
+        std::size_t count_ = 0;
+    };
+    // A section's entries lie in entries_, linked in write order: no list of its own per section.
     struct TSection {
-        QString Name;
-        std::vector<TEntry> Entries;
-        QHash<QString, int> Index; // folded key -> position in Entries
+        TSpan Name; // without blanks at either end
+        int First = -1;
+        int Last = -1;
+        std::size_t Count = 0;
+        TNameIndex Index; // made only once the section holds many keys; short ones are scanned
     };
 
     TIniFile() = default;
-    void Parse(const QString& text);
+    void Parse();
+    QStringView View(TSpan span) const { return QStringView(text_.data() + span.At, span.Size); }
+    TSpan Append(QStringView s);
+    int FindSection(QStringView name) const; // trimmed name; -1 when missing
     const TEntry* Find(const QString& section, const QString& key) const;
-    int SectionFor(const QString& name); // index of the section, added when new
-    void SetRawValue(TSection& section, const QString& key, const QString& raw);
+    // Trimmed key and its NameHash; -1 when missing.
+    int FindKey(const TSection& section, QStringView key, std::uint32_t hash) const;
+    int SectionFor(QStringView name); // trimmed name; index of the section, added when new
+    TEntry& AddKey(TSection& section, TSpan key, std::uint32_t hash);
+    void SetValue(const QString& section, const QString& key, QStringView raw);
     [[noreturn]] void FailWrite() const;
 
     QString fileName_;
+    std::u16string text_;
     std::vector<TSection> sections_;
-    QHash<QString, int> sectionIndex_; // folded name -> position in sections_
+    std::vector<TEntry> entries_;
+    TNameIndex sectionIndex_;
+    // The section the last call found: a game reads and writes its keys section by section.
+    mutable int lastSection_ = -1;
 };

@@ -324,6 +324,72 @@ TEST_F(SavedGameTest, RoundTripRestoresEveryPieceOnTheSameAndOnAMovedGrid)
     }
 }
 
+// The largest grid, every piece turned at random and most of them in the box: the file holds
+// exactly the lines of each piece in order, and loading it brings back every piece and pixel.
+TEST_F(SavedGameTest, ALargeTurnedGameRoundTripsByteForByte)
+{
+    Cut(0, 64, 36);
+    PuzzleList->Spill(true);
+    for (int i = 0; i < PuzzleList->Count(); i += 3)
+        PuzzleList->Items(i)->SetParent(board);
+
+    QByteArray expected = "[Game]\r\nImage=/home/игрок/big.bmp\r\nLevel=0\r\nSpilled=1\r\nCount=2304\r\n";
+    expected += "Left offset=" + QByteArray::number(kOrigin.x()) + "\r\nRight offset=" + QByteArray::number(kOrigin.y())
+        + "\r\n";
+    std::vector<PieceState> saved;
+    int turned = 0, negative = 0;
+    for (int i = 0; i < PuzzleList->Count(); ++i) {
+        const TPiece* p = PuzzleList->Items(i);
+        saved.push_back(PieceState::Of(p));
+        turned += p->FOrientation != 0;
+        negative += p->Left() < 0 || p->Top() < 0;
+        const auto line = [&](const char* key, int value) { expected += key + ('=' + QByteArray::number(value)) + "\r\n"; };
+        expected += '[' + QByteArray::number(i) + "]\r\n";
+        line("Parent", p->Parent() == board);
+        line("Petal top", p->FPetalTop);
+        line("Petal right", p->FPetalRight);
+        line("Petal bottom", p->FPetalBottom);
+        line("Petal left", p->FPetalLeft);
+        line("Left", p->Left());
+        line("Top", p->Top());
+        line("Orientation", p->FOrientation);
+    }
+    ASSERT_EQ(PuzzleList->Count(), 2304);
+    ASSERT_GT(turned, 1500);
+    ASSERT_GT(negative, 0);
+
+    const TGameHeader header {QStringLiteral("/home/игрок/big.bmp"), 0, true};
+    SaveGame(path, header);
+    ASSERT_EQ(ReadBytes(path), expected);
+
+    PuzzleList->Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Load(path);
+    ASSERT_EQ(PuzzleList->Count(), 2304);
+    int wrong = 0;
+    for (int i = 0; i < PuzzleList->Count(); ++i) {
+        const PieceState& before = saved[static_cast<std::size_t>(i)];
+        const PieceState got = PieceState::Of(PuzzleList->Items(i));
+        wrong += got.parent != before.parent || got.at != before.at || got.orientation != before.orientation
+            || got.petals != before.petals || got.image != before.image;
+    }
+    EXPECT_EQ(wrong, 0);
+    // Each panel stacks its pieces in the order of the file, the last on top.
+    for (const TPanel* panel : {board, box}) {
+        int last = -1, unordered = 0;
+        for (const TGraphicControl* control : panel->GraphicControls()) {
+            const auto* piece = dynamic_cast<const TPiece*>(control);
+            const int index = piece->FRow * 64 + piece->FCol;
+            unordered += index < last;
+            last = index;
+        }
+        EXPECT_EQ(unordered, 0);
+    }
+    const QString again = dir.filePath(QStringLiteral("again.puz"));
+    SaveGame(again, header);
+    EXPECT_EQ(ReadBytes(again), expected);
+}
+
 TEST_F(SavedGameTest, ACompleteGameLoadsWithoutReportingCompletion)
 {
     Cut(0, 3, 3);

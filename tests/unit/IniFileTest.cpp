@@ -157,9 +157,12 @@ TEST_F(IniFileTest, ReadsTheIntegerSyntax)
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(ini.ReadInteger(u"S"_s, u"K"_s + QString::number(i), Default), cases[i].expected)
             << "value [" << cases[i].value << "]";
+        const std::optional<int> number = cases[i].expected == Default ? std::nullopt : std::optional(cases[i].expected);
+        EXPECT_EQ(ini.ReadNumber(u"S"_s, u"K"_s + QString::number(i)), number) << "value [" << cases[i].value << "]";
     }
     EXPECT_EQ(ini.ReadInteger(u"S"_s, u"Missing"_s, Default), Default);
     EXPECT_EQ(ini.ReadInteger(u"Missing"_s, u"K0"_s, Default), Default);
+    EXPECT_EQ(ini.ReadNumber(u"S"_s, u"Missing"_s), std::nullopt);
 }
 
 TEST_F(IniFileTest, ReadsBooleansAsIntegers)
