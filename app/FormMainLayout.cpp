@@ -7,6 +7,7 @@
 #include "controls/GraphButton.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
+#include "toolkit/Application.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"

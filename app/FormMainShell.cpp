@@ -8,6 +8,7 @@
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"

@@ -4,6 +4,7 @@
 #include "engine/PuzzleList.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
+#include "toolkit/WinControl.h"
 
 #include <QPainter>
 

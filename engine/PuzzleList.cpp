@@ -6,6 +6,8 @@
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
+#include "toolkit/UpdateHold.h"
+#include "toolkit/WinControl.h"
 
 #include <malloc.h>
 

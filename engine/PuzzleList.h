@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
-#include "toolkit/Control.h"
+#include "toolkit/Events.h"
 
 #include <QPoint>
 #include <QString>
@@ -10,6 +10,7 @@
 
 class TIniFile;
 class TPiece;
+class TWinControl;
 
 // Cursor ids the pieces use.
 inline constexpr int crHandPiece = 101;
