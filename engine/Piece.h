@@ -9,17 +9,24 @@
 #include <array>
 #include <cstdint>
 
+class TPuzzleGrid;
+
+// Cursor ids the pieces use.
+inline constexpr int crHandPiece = 101;
+inline constexpr int crDragPiece = 100;
+
 // Copy modes for tabs and sockets; the outline takes them without exchange (m = 0):
 // tabs add their petal, sockets cut theirs.
 inline constexpr std::array<Rop, 2> PetalCopyModes = {SRCCOPY, NOTSRCCOPY};
 
 // One puzzle piece: a windowless control on the board or in the box, CellSize + 2 * PetalSize
 // square. Its core (the cell it stands for) lies at (PetalSize, PetalSize); tabs stick out into
-// the margin, sockets are cut into the core. Created and released by the puzzle list.
+// the margin, sockets are cut into the core. Created and released by the puzzle list, which it
+// is given when made; it measures itself by that puzzle and reports its moves to it.
 class TPiece : public TGraphicControl {
     Q_OBJECT
 public:
-    explicit TPiece(QObject* owner = nullptr);
+    explicit TPiece(TPuzzleGrid& puzzle, QObject* owner = nullptr);
     ~TPiece() override;
 
     // Home cell along an axis: FRow for 0, FCol for any other.
@@ -73,6 +80,7 @@ public:
     int FPetalRight = 0;
     int FPetalBottom = 0;
     std::uint8_t FOrientation = 0;
+    TPuzzleGrid& FPuzzle;
     TWinControl* FBoard = nullptr;
     TWinControl* FBox = nullptr;
     QPoint FFramePos;

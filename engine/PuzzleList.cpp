@@ -95,20 +95,6 @@ void TPuzzleList::Cut(const TBitmap* picture)
     Build();
 }
 
-int TPuzzleList::CellSize() const
-{
-    if (Petals->ShapeCount() == 0)
-        throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Width();
-}
-
-int TPuzzleList::PetalSize() const
-{
-    if (Petals->ShapeCount() == 0)
-        throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Height();
-}
-
 void TPuzzleList::CreatePieces()
 {
     const int cs = CellSize();
@@ -129,7 +115,7 @@ void TPuzzleList::CreatePieces()
     TUpdateHold holdBoard(FBoard);
     for (int row = 0; row < FRowCount; ++row) {
         for (int col = 0; col < FColCount; ++col) {
-            auto* piece = new TPiece();
+            auto* piece = new TPiece(*this);
             piece->FRow = row;
             piece->FCol = col;
             piece->FPicture = FPicture;
@@ -285,6 +271,7 @@ void PieceUnitStartup()
     Randomize();
     Petals = new TPetals();
     PuzzleList = new TPuzzleList();
+    Petals->FOnLevelChange = [list = PuzzleList](TObject*) { list->Clear(); };
 }
 
 void PieceUnitShutdown()

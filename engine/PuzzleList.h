@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PuzzleGrid.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Events.h"
 
@@ -12,16 +13,13 @@ class TIniFile;
 class TPiece;
 class TWinControl;
 
-// Cursor ids the pieces use.
-inline constexpr int crHandPiece = 101;
-inline constexpr int crDragPiece = 100;
-
 // The most pixels all piece images of one puzzle may hold together (about 256 MB per image set).
 inline constexpr long long MaxPuzzlePixels = 64LL * 1024 * 1024;
 
 // The puzzle of the current game: its pieces in row-major order, the grid they form, the board and
-// the box they lie on, the grid's place on the board and the completion event.
-class TPuzzleList : public TObject {
+// the box they lie on (TPuzzleGrid), the grid's place on the board and the completion event.
+// SaveToIni and LoadFromIni are defined in engine/SavedGame.cpp, with the rest of the saved game.
+class TPuzzleList : public TPuzzleGrid {
 public:
     TPuzzleList();
     ~TPuzzleList() override;
@@ -36,8 +34,6 @@ public:
     TPiece* PieceAt(int row, int col) const { return items_[static_cast<std::size_t>(row * FColCount + col)]; }
     int Count() const { return static_cast<int>(items_.size()); }
     TPiece* Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
-    int CellSize() const;
-    int PetalSize() const;
     // Takes every piece out of the list and the view at once; they are destroyed later, as
     // one of them may be running the handler that got here.
     void Clear();
@@ -48,31 +44,20 @@ public:
     void GatherBorderPieces();
     // Reports completion once: may free every piece and then raises the silent abort.
     // Nothing may touch a piece after calling it.
-    void CheckSolved();
+    void CheckSolved() override;
     void PanelDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
     void PanelDragDrop(TObject* sender, TObject* source, int x, int y);
     void SetOrigin(QPoint origin);
 
+    // Defined in engine/SavedGame.cpp.
     void SaveToIni(TIniFile& ini);
     void LoadFromIni(TIniFile& ini, const TBitmap* picture);
 
     const TBitmap* FPicture = nullptr;
-    TWinControl* FBoard = nullptr;
-    TWinControl* FBox = nullptr;
     int FRowCount = 0;
     int FColCount = 0;
     TNotifyEvent FOnSolved;
     bool FBusy = false;
-    QPoint FOrigin;
-    QString FPieceHint;
-    // Raised whenever a piece has moved or turned (which every cut, spill and shuffle does).
-    // It comes on the path of a drag: a handler must stay cheap.
-    TNotifyEvent FOnChange;
-    void Changed()
-    {
-        if (FOnChange)
-            FOnChange(this);
-    }
 
 private:
     void WirePanel(TWinControl* panel);

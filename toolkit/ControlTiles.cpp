@@ -1,7 +1,5 @@
 #include "toolkit/ControlTiles.h"
 
-#include "toolkit/GraphicControl.h"
-
 #include <algorithm>
 
 TControlTiles::TControlTiles()
@@ -9,13 +7,11 @@ TControlTiles::TControlTiles()
 {
 }
 
-void TControlTiles::Reset(QSize area, const std::vector<TGraphicControl*>& controls)
+void TControlTiles::Reset(QSize area)
 {
     cols_ = std::max(1, (area.width() + TileSize - 1) / TileSize);
     rows_ = std::max(1, (area.height() + TileSize - 1) / TileSize);
     tiles_.assign(static_cast<std::size_t>(cols_) * rows_, {});
-    for (TGraphicControl* c : controls)
-        Add(c, c->BoundsRect());
 }
 
 QRect TControlTiles::TileRange(const QRect& r) const

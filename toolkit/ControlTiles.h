@@ -15,8 +15,8 @@ class TGraphicControl;
 class TControlTiles {
 public:
     TControlTiles();
-    // Lays the tiles out afresh over an area of the given size.
-    void Reset(QSize area, const std::vector<TGraphicControl*>& controls);
+    // Lays empty tiles out afresh over an area of the given size.
+    void Reset(QSize area);
     void Add(TGraphicControl* control, const QRect& bounds);
     void Remove(TGraphicControl* control, const QRect& bounds);
     void Move(TGraphicControl* control, const QRect& from, const QRect& to);

@@ -284,7 +284,9 @@ void TWinControl::paintEvent(QPaintEvent* event)
 
 void TWinControl::resizeEvent(QResizeEvent*)
 {
-    tiles_.Reset(size(), graphics_);
+    tiles_.Reset(size());
+    for (TGraphicControl* c : graphics_)
+        tiles_.Add(c, c->bounds_);
     Guarded([&] {
         Realign();
         if (OnResize)

@@ -32,7 +32,7 @@ using PieceTest = PuzzleFixture;
 
 TEST_F(PieceTest, ANewPieceIsEmptyAndSizedByTheLevel)
 {
-    TPiece piece;
+    TPiece piece(*PuzzleList);
     EXPECT_EQ(piece.Width(), 100);
     EXPECT_EQ(piece.Height(), 100);
     EXPECT_EQ(piece.FOrientation, 0);
@@ -45,7 +45,7 @@ TEST_F(PieceTest, ANewPieceIsEmptyAndSizedByTheLevel)
 
 TEST_F(PieceTest, StraightEdgesGiveTheCoreSquare)
 {
-    TPiece piece;
+    TPiece piece(*PuzzleList);
     const auto inside = Outline(piece);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
@@ -54,7 +54,7 @@ TEST_F(PieceTest, StraightEdgesGiveTheCoreSquare)
 
 TEST_F(PieceTest, ATabAddsItsPetalAndASocketCutsItsOwn)
 {
-    TPiece piece;
+    TPiece piece(*PuzzleList);
     piece.FPetalTop = 2;
     piece.FPetalRight = -3;
     const auto inside = Outline(piece);
@@ -154,7 +154,7 @@ TEST_F(PieceTest, OrientationMovesThePetalIdsAndBack)
     const Case cases[] = {{1, 4, 1, 2, 3}, {2, 3, 4, 1, 2}, {3, 2, 3, 4, 1}, {0, 1, 2, 3, 4}};
     for (const Case& from : cases)
         for (const Case& to : cases) {
-            TPiece piece;
+            TPiece piece(*PuzzleList);
             piece.FPetalLeft = 1, piece.FPetalTop = 2, piece.FPetalRight = 3, piece.FPetalBottom = 4;
             piece.SetOrientation(from.orientation);
             piece.SetOrientation(to.orientation);
@@ -165,7 +165,7 @@ TEST_F(PieceTest, OrientationMovesThePetalIdsAndBack)
             EXPECT_TRUE(piece.FMask.Empty());
             EXPECT_TRUE(piece.FMaskInverse.Empty());
         }
-    TPiece piece;
+    TPiece piece(*PuzzleList);
     piece.Turn(false);
     EXPECT_EQ(piece.FOrientation, 3);
     piece.Turn(true);
