@@ -33,8 +33,16 @@ public:
     int GridIndex(int axis) const { return axis == 0 ? FRow : FCol; }
     // The petal id on a side (0 top, 1 right, 2 bottom, 3 left); 0 for any other side.
     int SidePetal(std::uint8_t side) const;
+
+    // The calls marked "May complete the puzzle" check, when the piece lies on the board, whether
+    // every piece is home (TPuzzleGrid::CheckSolved). If so, the completion handler may free every
+    // piece, this one included, and the silent abort is raised: the caller must not touch this or
+    // any other piece after such a call.
+
+    // May complete the puzzle.
     void Turn(bool clockwise);
     // Turns the piece to an orientation (0..3), moving its petal ids with it.
+    // May complete the puzzle.
     void SetOrientation(std::uint8_t orientation);
 
     // The outline into FMask (black inside) and FMaskInverse (white inside), until FreeMasks.
@@ -47,7 +55,7 @@ public:
     void Paint(QPainter& canvas) override;
     void PaintArea(QPainter& painter, const QRect& area) override;
 
-    // Placement.
+    // Placement. Each may complete the puzzle, except RandomPosition and IsInPlace.
     QPoint AdjustPosition(QPoint p);
     void MoveTo(QPoint p);
     void MoveBy(QPoint d);
@@ -57,7 +65,7 @@ public:
     void PieceDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
     void PieceDragDrop(TObject* sender, TObject* source, int x, int y);
 
-    // Mouse input.
+    // Mouse input. A message may move or turn the piece: it may complete the puzzle.
     bool InCore(QPoint p) const;
     TPiece* PieceBelow(QPoint screen) const;
     void DrawDragFrame(QPoint p);

@@ -23,9 +23,9 @@ struct BusyScope {
     ~BusyScope() { busy = false; }
 };
 
-// Pieces taken out of the game, destroyed together when the event loop next deletes what waits for
-// it: one posted deletion for all of them rather than one each, which costs a wake-up of the loop
-// per piece.
+// Pieces taken out of the game: the one place where pieces are freed, all together when the holder
+// goes. Clear lets the event loop delete it (one posted deletion for all of them rather than one
+// each, which costs a wake-up of the loop per piece); the list's end deletes what is left at once.
 class TReleasedPieces : public QObject {
 public:
     explicit TReleasedPieces(std::vector<TPiece*> pieces)
@@ -53,9 +53,11 @@ TPuzzleList::TPuzzleList()
 
 TPuzzleList::~TPuzzleList()
 {
-    // Pieces still held at shut-down go with the list; their panels may be gone already.
-    for (TPiece* piece : items_)
-        delete piece;
+    // Nothing of the game runs any more, and the panels may be gone already (Clear would touch
+    // them): the pieces still held are freed at once, as are those released and still waiting.
+    delete new TReleasedPieces(std::move(items_));
+    for (const QPointer<QObject>& released : released_)
+        delete released.data();
 }
 
 // Both panels take the pieces dropped on them through the list's handlers.
@@ -167,7 +169,10 @@ void TPuzzleList::Clear()
             // before a new game is cut, rather than with the piece.
             piece->FreeImage();
         }
-        (new TReleasedPieces(std::move(items_)))->deleteLater();
+        std::erase_if(released_, [](const QPointer<QObject>& r) { return r.isNull(); });
+        auto* released = new TReleasedPieces(std::move(items_));
+        released_.emplace_back(released);
+        released->deleteLater();
     }
     items_.clear();
     FRowCount = 0;

@@ -4,7 +4,9 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/Events.h"
 
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -16,12 +18,13 @@ class TWinControl;
 // The most pixels all piece images of one puzzle may hold together (about 256 MB per image set).
 inline constexpr long long MaxPuzzlePixels = 64LL * 1024 * 1024;
 
-// The puzzle of the current game: its pieces in row-major order, the grid they form, the board and
+// The puzzle of the current game: the owner of its pieces, in row-major order, the grid they form, the board and
 // the box they lie on (TPuzzleGrid), the grid's place on the board and the completion event.
 // SaveToIni and LoadFromIni are defined in engine/SavedGame.cpp, with the rest of the saved game.
 class TPuzzleList : public TPuzzleGrid {
 public:
     TPuzzleList();
+    // Frees every piece: those still held and those released by Clear and not yet freed.
     ~TPuzzleList() override;
     TPuzzleList(const TPuzzleList&) = delete;
     TPuzzleList& operator=(const TPuzzleList&) = delete;
@@ -31,11 +34,13 @@ public:
     void Cut(const TBitmap* picture);
     void Build();
     void CreatePieces();
+    // Pieces are owned by the list: valid until Clear (or the list's end), never freed by others.
     TPiece* PieceAt(int row, int col) const { return items_[static_cast<std::size_t>(row * FColCount + col)]; }
     int Count() const { return static_cast<int>(items_.size()); }
     TPiece* Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
-    // Takes every piece out of the list and the view at once; they are destroyed later, as
-    // one of them may be running the handler that got here.
+    // Takes every piece out of the list and the view at once; they are freed when the event loop
+    // next runs (or with the list, whichever comes first), as one of them may be running the
+    // handler that got here. No piece is touched between.
     void Clear();
     void Spill(bool rotate);
     void ShuffleBox();
@@ -46,6 +51,7 @@ public:
     // Nothing may touch a piece after calling it.
     void CheckSolved() override;
     void PanelDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    // Places the dropped piece on the panel: may complete the puzzle (see CheckSolved).
     void PanelDragDrop(TObject* sender, TObject* source, int x, int y);
     void SetOrigin(QPoint origin);
 
@@ -62,6 +68,8 @@ public:
 private:
     void WirePanel(TWinControl* panel);
     std::vector<TPiece*> items_;
+    // What Clear released and the event loop has not freed yet; the list frees it at its end.
+    std::vector<QPointer<QObject>> released_;
 };
 
 extern TPuzzleList* PuzzleList;
