@@ -19,27 +19,37 @@ for group in "${groups[@]}"; do
         group_of[$unit]=${group// /+}
     done
 done
-name() { echo "${group_of[$1]:-$1}"; }
 
-edges=$(
+# "unit include folder" for every quoted include, and "unit unit" for every file.
+raw=$(
     find main.cpp toolkit res engine controls windows app tools tests bench \
-        -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort |
-    while read -r file; do
-        unit=$(name "${file%.*}")
-        dir=$(dirname "$file")
-        echo "$unit $unit"
-        sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
-        while read -r inc; do
-            # Quoted includes name a file from the source folder or from the including file's
-            # folder; anything else (Qt, generated files) is not ours.
-            if [[ -f $inc ]]; then target=$inc
-            elif [[ -f $dir/$inc ]]; then target=$(realpath --relative-to=. "$dir/$inc")
-            else continue
-            fi
-            target=$(name "${target%.*}")
-            [[ $target != "$unit" ]] && echo "$unit $target"
-        done
-    done
+        -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | sort -z |
+    xargs -0 awk '
+        FNR == 1 {
+            unit = FILENAME; sub(/\.[^.\/]*$/, "", unit)
+            dir = FILENAME; if (!sub(/\/[^\/]*$/, "", dir)) dir = "."
+            print unit, unit
+        }
+        /^[ \t]*#[ \t]*include[ \t]*"/ {
+            match($0, /"[^"]*"/)
+            print unit, substr($0, RSTART + 1, RLENGTH - 2), dir
+        }'
+)
+edges=$(
+    while read -r unit inc dir; do
+        from=${group_of[$unit]:-$unit}
+        if [[ -z $dir ]]; then echo "$from $from"; continue; fi
+        # Quoted includes name a file from the source folder or from the including file's
+        # folder; anything else (Qt, generated files) is not ours.
+        if [[ -f $inc ]]; then target=$inc
+        elif [[ -f $dir/$inc ]]; then target=$dir/$inc
+            [[ $target == *..* ]] && target=$(realpath --relative-to=. "$target")
+        else continue
+        fi
+        target=${target%.*}
+        target=${group_of[$target]:-$target}
+        if [[ $target != "$from" ]]; then echo "$from $target"; fi
+    done <<<"$raw"
 )
 if ! loops=$(tsort <<<"$edges" 2>&1 >/dev/null) || [[ -n $loops ]]; then
     echo "Include circles (each file includes the next one's header, the last the first's):"
