@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 
-#include "toolkit/Control.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/PictureFile.h"
 

@@ -9,6 +9,7 @@
 #include "res/ButtonArt.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
+#include "toolkit/Application.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"

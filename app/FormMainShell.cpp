@@ -7,6 +7,7 @@
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"

@@ -1,5 +1,6 @@
 #include "app/HintBar.h"
 
+#include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/Palette.h"

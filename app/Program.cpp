@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
+#include "toolkit/Application.h"
 #include "toolkit/Panel.h"
 #include "windows/FormAbout.h"
 #include "windows/FormThumbnail.h"

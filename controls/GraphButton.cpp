@@ -2,6 +2,7 @@
 
 #include "res/ButtonArt.h"
 #include "res/Resources.h"
+#include "toolkit/WinControl.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "res/GlyphState.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/Control.h"
+#include "toolkit/GraphicControl.h"
 
 #include <QColor>
 

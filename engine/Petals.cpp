@@ -1,6 +1,5 @@
 #include "engine/Petals.h"
 
-#include "engine/PuzzleList.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
@@ -25,8 +24,8 @@ void TPetals::SetLevel(std::uint8_t level)
         return;
     if (level >= LevelResNames.size())
         throw Exception(QStringLiteral("Недопустимый уровень сложности: %1").arg(level));
-    if (PuzzleList)
-        PuzzleList->Clear();
+    if (FOnLevelChange)
+        FOnLevelChange(this);
     FLevel = level;
     sides_.clear();
     for (int k = 1;; ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/Events.h"
 
 #include <QString>
 
@@ -18,12 +19,12 @@ extern const std::array<QString, 3> LevelResNames;
 // The petal shapes of the current level: for every shape four monochrome side bitmaps, one per
 // side of a piece (0 top, 1 right, 2 bottom, 3 left), made from one small mask. The whole geometry
 // of a puzzle is measured by this set.
-class TPetals {
+class TPetals : public TObject {
 public:
     TPetals();
 
     // Makes the set hold the shapes of a level (0..2). The same level changes nothing; another
-    // one empties the puzzle first, as pieces carry the sizes and ids of the old set.
+    // one first raises FOnLevelChange, while the old shapes are still held.
     void SetLevel(std::uint8_t level);
 
     int ShapeCount() const { return static_cast<int>(sides_.size() / 4); }
@@ -34,6 +35,10 @@ public:
 
     std::uint8_t FLevel = 0;
     int FSelected = 0;
+    // Raised before another level's shapes replace the current ones. The puzzle list listens
+    // (wired by PieceUnitStartup) and empties itself, as pieces carry the sizes and ids of the
+    // old set.
+    TNotifyEvent FOnLevelChange;
 
 private:
     std::vector<TBitmap> sides_;

@@ -1,9 +1,10 @@
 #include "engine/Piece.h"
 
 #include "engine/Petals.h"
-#include "engine/PuzzleList.h"
+#include "engine/PuzzleGrid.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
+#include "toolkit/WinControl.h"
 
 #include <QPainter>
 
@@ -22,10 +23,11 @@ struct MaskRelease {
 
 } // namespace
 
-TPiece::TPiece(QObject* owner)
+TPiece::TPiece(TPuzzleGrid& puzzle, QObject* owner)
     : TGraphicControl(owner)
+    , FPuzzle(puzzle)
 {
-    const int side = PuzzleList->CellSize() + 2 * PuzzleList->PetalSize();
+    const int side = FPuzzle.CellSize() + 2 * FPuzzle.PetalSize();
     SetBounds(0, 0, side, side);
     FMask.SetMonochrome(true);
     DragCursor = crDragPiece;
@@ -80,9 +82,9 @@ void TPiece::SetOrientation(std::uint8_t orientation)
     FOrientation = orientation;
     BuildImage();
     Invalidate();
-    PuzzleList->Changed();
+    FPuzzle.Changed();
     if (Parent() == FBoard)
-        PuzzleList->CheckSolved(); // may free this piece: nothing after this line
+        FPuzzle.CheckSolved(); // may free this piece: nothing after this line
 }
 
 namespace {
@@ -159,8 +161,8 @@ void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap&
 template <class T>
 void DrawOutline(const TPiece& piece, T* outline, qsizetype stride, bool gapsOutside)
 {
-    const int p = PuzzleList->PetalSize();
-    const int c = PuzzleList->CellSize();
+    const int p = piece.FPuzzle.PetalSize();
+    const int c = piece.FPuzzle.CellSize();
     const int w = c + 2 * p;
     // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
     // a loop over masks.
@@ -330,7 +332,7 @@ TBuildBuffers& BuildBuffers()
 void TPiece::BuildMask()
 {
     FreeMasks();
-    const int w = PuzzleList->CellSize() + 2 * PuzzleList->PetalSize();
+    const int w = FPuzzle.CellSize() + 2 * FPuzzle.PetalSize();
     FMask.SetSize(w, w);
     DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine(), false);
     FMaskInverse.SetSize(w, w);
@@ -349,8 +351,8 @@ void TPiece::BuildImage()
         return;
     if (FOrientation > 3)
         Abort(); // only a damaged saved game brings one; the turn refuses it
-    const int p = PuzzleList->PetalSize();
-    const int c = PuzzleList->CellSize();
+    const int p = FPuzzle.PetalSize();
+    const int c = FPuzzle.CellSize();
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
@@ -448,8 +450,8 @@ QPoint TPiece::AdjustPosition(QPoint p)
     TWinControl* parent = Parent();
     if (!parent)
         return r;
-    const int ps = PuzzleList->PetalSize();
-    const int cs = PuzzleList->CellSize();
+    const int ps = FPuzzle.PetalSize();
+    const int cs = FPuzzle.CellSize();
     const QRect cr = parent->ClientRect();
     const int crRight = cr.left() + cr.width();
     const int crBottom = cr.top() + cr.height();
@@ -461,9 +463,9 @@ QPoint TPiece::AdjustPosition(QPoint p)
         r.setY(cr.top() - ps);
     else if (r.y() > crBottom - Height() + ps)
         r.setY(crBottom - Height() + ps);
-    if (parent != PuzzleList->FBoard)
+    if (parent != FPuzzle.FBoard)
         return r;
-    const QPoint o = PuzzleList->FOrigin;
+    const QPoint o = FPuzzle.FOrigin;
     // Rounding half to even, as the default floating-point rounding mode does.
     const long col = std::lrint(static_cast<double>(r.x() + ps - o.x()) / cs);
     const long row = std::lrint(static_cast<double>(r.y() + ps - o.y()) / cs);
@@ -473,7 +475,7 @@ QPoint TPiece::AdjustPosition(QPoint p)
     const int dy = r.y() - s.y();
     if (-h <= dx && dx < ps - h && -h <= dy && dy < ps - h)
         r = s;
-    PuzzleList->CheckSolved();
+    FPuzzle.CheckSolved();
     return r;
 }
 
@@ -481,9 +483,9 @@ void TPiece::MoveTo(QPoint p)
 {
     const QPoint r = AdjustPosition(p);
     SetBounds(r.x(), r.y(), Width(), Height());
-    PuzzleList->Changed();
-    if (Parent() && Parent() == PuzzleList->FBoard)
-        PuzzleList->CheckSolved(); // may free this piece: nothing after this line
+    FPuzzle.Changed();
+    if (Parent() && Parent() == FPuzzle.FBoard)
+        FPuzzle.CheckSolved(); // may free this piece: nothing after this line
 }
 
 void TPiece::MoveBy(QPoint d)
@@ -493,8 +495,8 @@ void TPiece::MoveBy(QPoint d)
 
 QPoint TPiece::RandomPosition() const
 {
-    const int cs = PuzzleList->CellSize();
-    const int ps = PuzzleList->PetalSize();
+    const int cs = FPuzzle.CellSize();
+    const int ps = FPuzzle.PetalSize();
     TWinControl* parent = Parent();
     const int y = Random(parent->ClientHeight() - cs) - ps;
     const int x = Random(parent->ClientWidth() - cs) - ps;
@@ -503,10 +505,10 @@ QPoint TPiece::RandomPosition() const
 
 bool TPiece::IsInPlace() const
 {
-    const int cs = PuzzleList->CellSize();
-    const int ps = PuzzleList->PetalSize();
-    const QPoint o = PuzzleList->FOrigin;
-    return FOrientation == 0 && Parent() && Parent() == PuzzleList->FBoard
+    const int cs = FPuzzle.CellSize();
+    const int ps = FPuzzle.PetalSize();
+    const QPoint o = FPuzzle.FOrigin;
+    return FOrientation == 0 && Parent() && Parent() == FPuzzle.FBoard
         && Left() == FCol * cs - ps + o.x() && Top() == FRow * cs - ps + o.y();
 }
 
@@ -543,8 +545,8 @@ void TPiece::PieceDragDrop(TObject*, TObject* source, int x, int y)
 
 bool TPiece::InCore(QPoint p) const
 {
-    const int ps = PuzzleList->PetalSize();
-    const int cs = PuzzleList->CellSize();
+    const int ps = FPuzzle.PetalSize();
+    const int cs = FPuzzle.CellSize();
     return ps <= p.x() && p.x() < ps + cs && ps <= p.y() && p.y() < ps + cs;
 }
 
@@ -575,8 +577,8 @@ void TPiece::DrawDragFrame(QPoint p)
     if (!parent)
         return;
     const QPoint at = AdjustPosition(p);
-    const int ps = PuzzleList->PetalSize();
-    const int cs = PuzzleList->CellSize();
+    const int ps = FPuzzle.PetalSize();
+    const int cs = FPuzzle.CellSize();
     parent->DrawFocusRect(QRect(at.x() + ps, at.y() + ps, cs, cs));
 }
 
@@ -626,7 +628,7 @@ void TPiece::MouseMove(TShiftState shift, int x, int y)
     TGraphicControl::MouseMove(shift, x, y);
     if (InCore(QPoint(x, y))) {
         Cursor = crHandPiece;
-        Hint = PuzzleList->FPieceHint;
+        Hint = FPuzzle.FPieceHint;
     } else {
         Cursor = crDefault;
         Hint.clear();

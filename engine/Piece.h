@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
-#include "toolkit/Control.h"
+#include "toolkit/GraphicControl.h"
 
 #include <QImage>
 #include <QPoint>
@@ -9,25 +9,40 @@
 #include <array>
 #include <cstdint>
 
+class TPuzzleGrid;
+
+// Cursor ids the pieces use.
+inline constexpr int crHandPiece = 101;
+inline constexpr int crDragPiece = 100;
+
 // Copy modes for tabs and sockets; the outline takes them without exchange (m = 0):
 // tabs add their petal, sockets cut theirs.
 inline constexpr std::array<Rop, 2> PetalCopyModes = {SRCCOPY, NOTSRCCOPY};
 
 // One puzzle piece: a windowless control on the board or in the box, CellSize + 2 * PetalSize
 // square. Its core (the cell it stands for) lies at (PetalSize, PetalSize); tabs stick out into
-// the margin, sockets are cut into the core. Created and released by the puzzle list.
+// the margin, sockets are cut into the core. Created and released by the puzzle list, which it
+// is given when made; it measures itself by that puzzle and reports its moves to it.
 class TPiece : public TGraphicControl {
     Q_OBJECT
 public:
-    explicit TPiece(QObject* owner = nullptr);
+    explicit TPiece(TPuzzleGrid& puzzle, QObject* owner = nullptr);
     ~TPiece() override;
 
     // Home cell along an axis: FRow for 0, FCol for any other.
     int GridIndex(int axis) const { return axis == 0 ? FRow : FCol; }
     // The petal id on a side (0 top, 1 right, 2 bottom, 3 left); 0 for any other side.
     int SidePetal(std::uint8_t side) const;
+
+    // The calls marked "May complete the puzzle" check, when the piece lies on the board, whether
+    // every piece is home (TPuzzleGrid::CheckSolved). If so, the completion handler may free every
+    // piece, this one included, and the silent abort is raised: the caller must not touch this or
+    // any other piece after such a call.
+
+    // May complete the puzzle.
     void Turn(bool clockwise);
     // Turns the piece to an orientation (0..3), moving its petal ids with it.
+    // May complete the puzzle.
     void SetOrientation(std::uint8_t orientation);
 
     // The outline into FMask (black inside) and FMaskInverse (white inside), until FreeMasks.
@@ -40,7 +55,7 @@ public:
     void Paint(QPainter& canvas) override;
     void PaintArea(QPainter& painter, const QRect& area) override;
 
-    // Placement.
+    // Placement. Each may complete the puzzle, except RandomPosition and IsInPlace.
     QPoint AdjustPosition(QPoint p);
     void MoveTo(QPoint p);
     void MoveBy(QPoint d);
@@ -50,7 +65,7 @@ public:
     void PieceDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
     void PieceDragDrop(TObject* sender, TObject* source, int x, int y);
 
-    // Mouse input.
+    // Mouse input. A message may move or turn the piece: it may complete the puzzle.
     bool InCore(QPoint p) const;
     TPiece* PieceBelow(QPoint screen) const;
     void DrawDragFrame(QPoint p);
@@ -73,6 +88,7 @@ public:
     int FPetalRight = 0;
     int FPetalBottom = 0;
     std::uint8_t FOrientation = 0;
+    TPuzzleGrid& FPuzzle;
     TWinControl* FBoard = nullptr;
     TWinControl* FBox = nullptr;
     QPoint FFramePos;

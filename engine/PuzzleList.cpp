@@ -6,6 +6,8 @@
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
+#include "toolkit/UpdateHold.h"
+#include "toolkit/WinControl.h"
 
 #include <malloc.h>
 
@@ -21,9 +23,9 @@ struct BusyScope {
     ~BusyScope() { busy = false; }
 };
 
-// Pieces taken out of the game, destroyed together when the event loop next deletes what waits for
-// it: one posted deletion for all of them rather than one each, which costs a wake-up of the loop
-// per piece.
+// Pieces taken out of the game: the one place where pieces are freed, all together when the holder
+// goes. Clear lets the event loop delete it (one posted deletion for all of them rather than one
+// each, which costs a wake-up of the loop per piece); the list's end deletes what is left at once.
 class TReleasedPieces : public QObject {
 public:
     explicit TReleasedPieces(std::vector<TPiece*> pieces)
@@ -51,9 +53,11 @@ TPuzzleList::TPuzzleList()
 
 TPuzzleList::~TPuzzleList()
 {
-    // Pieces still held at shut-down go with the list; their panels may be gone already.
-    for (TPiece* piece : items_)
-        delete piece;
+    // Nothing of the game runs any more, and the panels may be gone already (Clear would touch
+    // them): the pieces still held are freed at once, as are those released and still waiting.
+    delete new TReleasedPieces(std::move(items_));
+    for (const QPointer<QObject>& released : released_)
+        delete released.data();
 }
 
 // Both panels take the pieces dropped on them through the list's handlers.
@@ -93,20 +97,6 @@ void TPuzzleList::Cut(const TBitmap* picture)
     Build();
 }
 
-int TPuzzleList::CellSize() const
-{
-    if (Petals->ShapeCount() == 0)
-        throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Width();
-}
-
-int TPuzzleList::PetalSize() const
-{
-    if (Petals->ShapeCount() == 0)
-        throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Height();
-}
-
 void TPuzzleList::CreatePieces()
 {
     const int cs = CellSize();
@@ -127,7 +117,7 @@ void TPuzzleList::CreatePieces()
     TUpdateHold holdBoard(FBoard);
     for (int row = 0; row < FRowCount; ++row) {
         for (int col = 0; col < FColCount; ++col) {
-            auto* piece = new TPiece();
+            auto* piece = new TPiece(*this);
             piece->FRow = row;
             piece->FCol = col;
             piece->FPicture = FPicture;
@@ -179,7 +169,10 @@ void TPuzzleList::Clear()
             // before a new game is cut, rather than with the piece.
             piece->FreeImage();
         }
-        (new TReleasedPieces(std::move(items_)))->deleteLater();
+        std::erase_if(released_, [](const QPointer<QObject>& r) { return r.isNull(); });
+        auto* released = new TReleasedPieces(std::move(items_));
+        released_.emplace_back(released);
+        released->deleteLater();
     }
     items_.clear();
     FRowCount = 0;
@@ -287,6 +280,7 @@ void PieceUnitStartup()
     Randomize();
     Petals = new TPetals();
     PuzzleList = new TPuzzleList();
+    Petals->FOnLevelChange = [list = PuzzleList](TObject*) { list->Clear(); };
 }
 
 void PieceUnitShutdown()

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "engine/PuzzleGrid.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/Control.h"
+#include "toolkit/Events.h"
 
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
 
 class TIniFile;
 class TPiece;
-
-// Cursor ids the pieces use.
-inline constexpr int crHandPiece = 101;
-inline constexpr int crDragPiece = 100;
+class TWinControl;
 
 // The most pixels all piece images of one puzzle may hold together (about 256 MB per image set).
 inline constexpr long long MaxPuzzlePixels = 64LL * 1024 * 1024;
 
-// The puzzle of the current game: its pieces in row-major order, the grid they form, the board and
-// the box they lie on, the grid's place on the board and the completion event.
-class TPuzzleList : public TObject {
+// The puzzle of the current game: the owner of its pieces, in row-major order, the grid they form, the board and
+// the box they lie on (TPuzzleGrid), the grid's place on the board and the completion event.
+// SaveToIni and LoadFromIni are defined in engine/SavedGame.cpp, with the rest of the saved game.
+class TPuzzleList : public TPuzzleGrid {
 public:
     TPuzzleList();
+    // Frees every piece: those still held and those released by Clear and not yet freed.
     ~TPuzzleList() override;
     TPuzzleList(const TPuzzleList&) = delete;
     TPuzzleList& operator=(const TPuzzleList&) = delete;
@@ -32,13 +34,13 @@ public:
     void Cut(const TBitmap* picture);
     void Build();
     void CreatePieces();
+    // Pieces are owned by the list: valid until Clear (or the list's end), never freed by others.
     TPiece* PieceAt(int row, int col) const { return items_[static_cast<std::size_t>(row * FColCount + col)]; }
     int Count() const { return static_cast<int>(items_.size()); }
     TPiece* Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
-    int CellSize() const;
-    int PetalSize() const;
-    // Takes every piece out of the list and the view at once; they are destroyed later, as
-    // one of them may be running the handler that got here.
+    // Takes every piece out of the list and the view at once; they are freed when the event loop
+    // next runs (or with the list, whichever comes first), as one of them may be running the
+    // handler that got here. No piece is touched between.
     void Clear();
     void Spill(bool rotate);
     void ShuffleBox();
@@ -47,35 +49,27 @@ public:
     void GatherBorderPieces();
     // Reports completion once: may free every piece and then raises the silent abort.
     // Nothing may touch a piece after calling it.
-    void CheckSolved();
+    void CheckSolved() override;
     void PanelDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    // Places the dropped piece on the panel: may complete the puzzle (see CheckSolved).
     void PanelDragDrop(TObject* sender, TObject* source, int x, int y);
     void SetOrigin(QPoint origin);
 
+    // Defined in engine/SavedGame.cpp.
     void SaveToIni(TIniFile& ini);
     void LoadFromIni(TIniFile& ini, const TBitmap* picture);
 
     const TBitmap* FPicture = nullptr;
-    TWinControl* FBoard = nullptr;
-    TWinControl* FBox = nullptr;
     int FRowCount = 0;
     int FColCount = 0;
     TNotifyEvent FOnSolved;
     bool FBusy = false;
-    QPoint FOrigin;
-    QString FPieceHint;
-    // Raised whenever a piece has moved or turned (which every cut, spill and shuffle does).
-    // It comes on the path of a drag: a handler must stay cheap.
-    TNotifyEvent FOnChange;
-    void Changed()
-    {
-        if (FOnChange)
-            FOnChange(this);
-    }
 
 private:
     void WirePanel(TWinControl* panel);
     std::vector<TPiece*> items_;
+    // What Clear released and the event loop has not freed yet; the list frees it at its end.
+    std::vector<QPointer<QObject>> released_;
 };
 
 extern TPuzzleList* PuzzleList;

@@ -7,6 +7,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/TextFile.h"
+#include "toolkit/UpdateHold.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,6 @@
 #include "res/DefaultGlyphs.h"
 
 #include "res/GlyphState.h"
-#include "res/Resources.h"
 
 #include <cmath>
 
@@ -72,10 +71,4 @@ TBitmap DefaultGlyph(int state)
         }
     }
     return glyph;
-}
-
-void RegisterDefaultGlyphs()
-{
-    for (int state = 0; state < GlyphStateCount; ++state)
-        RegisterBitmapResource(QString::fromLatin1(GlyphResNames[state]), [state] { return DefaultGlyph(state); });
 }

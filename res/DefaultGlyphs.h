@@ -5,12 +5,10 @@
 #include <QRgb>
 
 // The default glyphs of an image button: 32 x 32 pictures of a round bevelled face with a lamp,
-// on the default transparent colour. Registered as the resources "DISABLED", "RELEASED",
-// "MOUSEOVER", "PRESSED" and "CHECKED".
+// on the default transparent colour. Resources.cpp registers them as the resources "DISABLED",
+// "RELEASED", "MOUSEOVER", "PRESSED" and "CHECKED".
 inline constexpr QRgb DefaultGlyphBackground = qRgb(128, 128, 0);
 inline constexpr int DefaultGlyphSize = 32;
 
 // The default glyph of one state (see TGlyphState).
 TBitmap DefaultGlyph(int state);
-
-void RegisterDefaultGlyphs();

@@ -1,6 +1,7 @@
 #include "res/Resources.h"
 
 #include "res/DefaultGlyphs.h"
+#include "res/GlyphState.h"
 #include "toolkit/Errors.h"
 
 #include <map>
@@ -8,11 +9,12 @@
 
 namespace {
 
-// Modules whose bitmaps are part of the program from the start.
-using TProvider = void (*)();
-constexpr TProvider kBuiltInProviders[] = {
-    RegisterDefaultGlyphs,
-};
+// The bitmaps that are part of the program from the start: the default button glyphs.
+void RegisterBuiltIns()
+{
+    for (int state = 0; state < GlyphStateCount; ++state)
+        RegisterBitmapResource(QString::fromLatin1(GlyphResNames[state]), [state] { return DefaultGlyph(state); });
+}
 
 struct TEntry {
     TBitmapFactory factory;
@@ -24,10 +26,9 @@ std::map<QString, TEntry>& Table()
     static std::map<QString, TEntry> table;
     static bool filled = false;
     if (!filled) {
-        // Set first: the providers register through this very table.
+        // Set first: the built-ins register through this very table.
         filled = true;
-        for (TProvider provide : kBuiltInProviders)
-            provide();
+        RegisterBuiltIns();
     }
     return table;
 }

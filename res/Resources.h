@@ -11,8 +11,8 @@
 // copies (the pixels are shared until one side writes). Names are matched without regard to case.
 //
 // Built-in resources (the five default button glyphs, see GlyphState.h) are registered when the
-// table is first used; the list of built-in providers is at the top of Resources.cpp, and another
-// module may also add its bitmaps at start-up with RegisterBitmapResource.
+// table is first used, by RegisterBuiltIns at the top of Resources.cpp; another module may also
+// add its bitmaps at start-up with RegisterBitmapResource.
 using TBitmapFactory = std::function<TBitmap()>;
 
 // Adds a resource or replaces one of the same name (the replacement is made on its next lookup).

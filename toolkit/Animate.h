@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/AviClip.h"
-#include "toolkit/Control.h"
+#include "toolkit/WinControl.h"
 
 #include <QBasicTimer>
 #include <QString>

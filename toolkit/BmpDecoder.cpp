@@ -1,7 +1,6 @@
 #include "toolkit/BmpDecoder.h"
 
 #include "toolkit/Errors.h"
-#include "toolkit/PictureFile.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -20,6 +20,10 @@ QImage DecodeBmp(QFile& file, qint64 fileSize, const QString& path);
 // 0 and all ones give 255, whatever the width.
 std::uint8_t ScaleChannel(std::uint32_t value, int bits);
 
+// Limits on a picture's claimed size, checked before anything is allocated.
+inline constexpr int MaxPictureSide = 16384;
+inline constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024; // as 32-bit pixels
+
 // The refusals LoadPictureFile shares with the decoder; each throws Exception.
 [[noreturn]] void CannotReadPicture(const QString& path);
 [[noreturn]] void NotAPicture(const QString& path);

@@ -1,7 +1,5 @@
 #include "toolkit/Cursors.h"
 
-#include "toolkit/Control.h"
-
 #include <QGuiApplication>
 
 #include <map>

@@ -2,6 +2,13 @@
 
 #include <QCursor>
 
+// Cursor ids of the screen's cursor table.
+inline constexpr int crDefault = 0;
+inline constexpr int crDrag = -12;
+inline constexpr int crNoDrop = -13;
+inline constexpr int crHourGlass = -11;
+inline constexpr int crHandPoint = -21;
+
 // The screen's cursor table: ids of the controls' Cursor and DragCursor to real cursors.
 QCursor ScreenCursor(int id);
 void RegisterCursor(int id, const QCursor& cursor);

@@ -1,6 +1,6 @@
 #include "toolkit/Errors.h"
 
-#include "toolkit/Control.h"
+#include "toolkit/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Control.h"
+#include "toolkit/GraphicControl.h"
 #include "toolkit/Palette.h"
 
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
-#include "toolkit/Control.h"
+#include "toolkit/GraphicControl.h"
 
 #include <functional>
 

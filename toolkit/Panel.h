@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Control.h"
+#include "toolkit/WinControl.h"
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
 

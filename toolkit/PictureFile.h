@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/BmpDecoder.h"
 #include "toolkit/Errors.h"
 
 #include <QString>
@@ -8,9 +9,8 @@
 // Pictures from outside the program: Windows BMP (decoded by our own reader, see BmpDecoder.h)
 // and, recognised by their content, PNG and JPEG.
 
-// Limits on a picture's claimed size, checked before anything is allocated.
-inline constexpr int MaxPictureSide = 16384;
-inline constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024; // as 32-bit pixels
+// The limits on a picture's claimed size (MaxPictureSide, MaxPictureBytes) are in BmpDecoder.h,
+// with the check both readers share.
 
 // Reads a picture as a colour bitmap. A BMP is checked against its own header before it is
 // decoded: a file cut short, pixel data said to lie past its end or a size beyond the limits

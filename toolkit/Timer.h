@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Control.h"
+#include "toolkit/Events.h"
 
 #include <QTimer>
 

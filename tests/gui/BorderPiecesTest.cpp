@@ -7,10 +7,10 @@ namespace {
 
 class BorderPiecesTest : public PuzzleFixture {
 protected:
-    static bool OnBorder(const TPiece* p)
+    bool OnBorder(const TPiece* p) const
     {
-        return p->FRow == 0 || p->FCol == 0 || p->FRow == PuzzleList->FRowCount - 1
-            || p->FCol == PuzzleList->FColCount - 1;
+        return p->FRow == 0 || p->FCol == 0 || p->FRow == list->FRowCount - 1
+            || p->FCol == list->FColCount - 1;
     }
     // The pieces of a panel, bottom first.
     static std::vector<TPiece*> Stack(TPanel* panel)
@@ -28,41 +28,41 @@ protected:
 TEST_F(BorderPiecesTest, OnlyTheBoxsBorderPiecesMoveAndAllEndOnTopOfThePile)
 {
     Cut(2, 4, 5); // 20 pieces, 6 of them inside the border
-    PuzzleList->Spill(false);
+    list->Spill(false);
     // One border piece and one inner piece lie on the board: neither may move.
-    TPiece* borderOnBoard = PuzzleList->PieceAt(0, 0);
-    TPiece* innerOnBoard = PuzzleList->PieceAt(2, 1);
-    PuzzleList->FBusy = true;
+    TPiece* borderOnBoard = list->PieceAt(0, 0);
+    TPiece* innerOnBoard = list->PieceAt(2, 1);
+    list->FBusy = true;
     for (TPiece* p : {borderOnBoard, innerOnBoard})
         p->SetParent(board);
-    PuzzleList->FBusy = false;
+    list->FBusy = false;
     // Shuffled first, so the border pieces do not already lie in the order they will end in.
-    PuzzleList->ShuffleBox();
+    list->ShuffleBox();
 
     std::map<TPiece*, QRect> before;
-    for (int i = 0; i < PuzzleList->Count(); ++i)
-        before[PuzzleList->Items(i)] = PuzzleList->Items(i)->BoundsRect();
+    for (int i = 0; i < list->Count(); ++i)
+        before[list->Items(i)] = list->Items(i)->BoundsRect();
     std::vector<TPiece*> innerOrder;
     for (TPiece* p : Stack(box))
         if (!OnBorder(p))
             innerOrder.push_back(p);
 
     int changes = 0;
-    PuzzleList->FOnChange = [&](TObject*) { ++changes; };
-    PuzzleList->GatherBorderPieces();
-    PuzzleList->FOnChange = nullptr;
+    list->FOnChange = [&](TObject*) { ++changes; };
+    list->GatherBorderPieces();
+    list->FOnChange = nullptr;
 
     const std::vector<TPiece*> after = Stack(box);
     ASSERT_EQ(after.size(), 18u);
-    const auto firstBorder = std::find_if(after.begin(), after.end(), OnBorder);
+    const auto firstBorder = std::find_if(after.begin(), after.end(), [this](const TPiece* p) { return OnBorder(p); });
     const std::size_t borderInBox = 13; // 14 border pieces, one on the board
-    EXPECT_EQ(std::count_if(firstBorder, after.end(), OnBorder), static_cast<long>(borderInBox));
+    EXPECT_EQ(std::count_if(firstBorder, after.end(), [this](const TPiece* p) { return OnBorder(p); }), static_cast<long>(borderInBox));
     EXPECT_EQ(after.end() - firstBorder, static_cast<long>(borderInBox)) << "an inner piece lies above a border piece";
     EXPECT_EQ(std::vector<TPiece*>(after.begin(), firstBorder), innerOrder) << "the inner pieces were restacked";
 
     int moved = 0;
-    for (int i = 0; i < PuzzleList->Count(); ++i) {
-        TPiece* p = PuzzleList->Items(i);
+    for (int i = 0; i < list->Count(); ++i) {
+        TPiece* p = list->Items(i);
         SCOPED_TRACE(i);
         if (p == borderOnBoard || p == innerOnBoard) {
             EXPECT_EQ(p->Parent(), board);
@@ -75,7 +75,7 @@ TEST_F(BorderPiecesTest, OnlyTheBoxsBorderPiecesMoveAndAllEndOnTopOfThePile)
         else
             moved += p->BoundsRect() != before[p];
         // Spread over the box as a shuffle spreads: the core stays inside it.
-        const int ps = PuzzleList->PetalSize();
+        const int ps = list->PetalSize();
         EXPECT_GE(p->Left(), -ps);
         EXPECT_LE(p->Left() + p->Width() - ps, box->ClientWidth());
         EXPECT_GE(p->Top(), -ps);

@@ -5,6 +5,7 @@
 #include "engine/Petals.h"
 #include "engine/Piece.h"
 #include "engine/PuzzleList.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
 

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "controls/GraphButton.h"
+#include "toolkit/Application.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"

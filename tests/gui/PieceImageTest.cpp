@@ -13,8 +13,8 @@ using PieceImageTest = PuzzleFixture;
 // below and right of it, a white line above and left of it, transparent elsewhere.
 QImage ExpectedImage(TPiece& piece, const TBitmap& picture)
 {
-    const int cs = PuzzleList->CellSize();
-    const int ps = PuzzleList->PetalSize();
+    const int cs = piece.FPuzzle.CellSize();
+    const int ps = piece.FPuzzle.PetalSize();
     const int w = piece.Width();
     TBitmap turned = TBitmap::Colour(w, w);
     Draw(turned, 0, 0, picture, QRect(piece.FCol * cs - ps, piece.FRow * cs - ps, w, w), SRCCOPY);
@@ -47,12 +47,12 @@ TEST_F(PieceImageTest, ImagesShowTheTurnedSquareInsideTheOutlineWithRaisedLines)
 {
     for (int level : {0, 2}) {
         Cut(level, 3, 3);
-        PuzzleList->FBusy = true;
-        PuzzleList->PieceAt(0, 0)->FPetalTop = 1;
-        PuzzleList->PieceAt(2, 1)->FPetalBottom = 2;
-        PuzzleList->PieceAt(1, 2)->FPetalRight = 3;
-        for (int i = 0; i < PuzzleList->Count(); ++i) {
-            TPiece* piece = PuzzleList->Items(i);
+        list->FBusy = true;
+        list->PieceAt(0, 0)->FPetalTop = 1;
+        list->PieceAt(2, 1)->FPetalBottom = 2;
+        list->PieceAt(1, 2)->FPetalRight = 3;
+        for (int i = 0; i < list->Count(); ++i) {
+            TPiece* piece = list->Items(i);
             for (std::uint8_t orientation : {1, 2, 3, 0}) {
                 piece->SetOrientation(orientation);
                 piece->BuildImage();
@@ -62,7 +62,7 @@ TEST_F(PieceImageTest, ImagesShowTheTurnedSquareInsideTheOutlineWithRaisedLines)
                 EXPECT_TRUE(piece->FMask.Empty());
             }
         }
-        PuzzleList->FBusy = false;
+        list->FBusy = false;
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(PieceImageTest, ImagesShowTheTurnedSquareInsideTheOutlineWithRaisedLines)
 TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
 {
     Cut(0, 8, 6);
-    PuzzleList->FBusy = true;
+    list->FBusy = true;
     QRandomGenerator random(7);
     auto scan = [&](QPoint p) -> TGraphicControl* {
         const auto& controls = board->GraphicControls();
@@ -83,8 +83,8 @@ TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
     };
     for (QSize size : {QSize(800, 700), QSize(300, 200), QSize(900, 760)}) {
         board->resize(size);
-        for (int i = 0; i < PuzzleList->Count(); ++i) {
-            TPiece* piece = PuzzleList->Items(i);
+        for (int i = 0; i < list->Count(); ++i) {
+            TPiece* piece = list->Items(i);
             piece->SetBounds(random.bounded(-80, size.width() + 40), random.bounded(-80, size.height() + 40),
                              piece->Width(), piece->Height());
             switch (random.bounded(4)) {
@@ -99,5 +99,5 @@ TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
             ASSERT_EQ(board->ControlAtPos(p), scan(p)) << "point " << p.x() << "," << p.y();
         }
     }
-    PuzzleList->FBusy = false;
+    list->FBusy = false;
 }

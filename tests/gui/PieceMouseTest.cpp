@@ -11,17 +11,17 @@ protected:
     {
         PuzzleFixture::SetUp();
         Cut(2, 3, 2); // LOW: PS 20, CS 60, pieces 100 x 100
-        PuzzleList->Spill(false);
+        list->Spill(false);
     }
 
     // Puts a piece on a panel at a place, on top of the others.
     void Place(TPiece* piece, TPanel* panel, QPoint at)
     {
-        PuzzleList->FBusy = true;
+        list->FBusy = true;
         piece->SetParent(panel);
         piece->SetBounds(at.x(), at.y(), piece->Width(), piece->Height());
         piece->BringToFront();
-        PuzzleList->FBusy = false;
+        list->FBusy = false;
     }
 
     // A point of a piece in the coordinates of a panel (the one that receives the events).
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(PieceMouseTest, OnlyTheCoreStartsAFrameDrag)
 {
-    TPiece* piece = PuzzleList->Items(0);
+    TPiece* piece = list->Items(0);
     Place(piece, box, QPoint(10, 10));
     struct Case {
         QPoint local;
@@ -73,7 +73,7 @@ TEST_F(PieceMouseTest, OnlyTheCoreStartsAFrameDrag)
 
 TEST_F(PieceMouseTest, AFrameDragMovesThePieceOnReleaseSnappedOnTheBoardAndClampedInTheBox)
 {
-    TPiece* piece = PuzzleList->Items(0);
+    TPiece* piece = list->Items(0);
     Place(piece, board, QPoint(400, 400));
     const QPoint grab = At(piece, QPoint(50, 50), board);
     Press(board, grab);
@@ -98,7 +98,7 @@ TEST_F(PieceMouseTest, AFrameDragMovesThePieceOnReleaseSnappedOnTheBoardAndClamp
 
 TEST_F(PieceMouseTest, DraggingIntoTheOtherPanelDropsThePieceThere)
 {
-    TPiece* piece = PuzzleList->Items(1);
+    TPiece* piece = list->Items(1);
     Place(piece, board, QPoint(300, 300));
     const QPoint grab = At(piece, QPoint(40, 60), board);
     Press(board, grab);
@@ -116,7 +116,7 @@ TEST_F(PieceMouseTest, DraggingIntoTheOtherPanelDropsThePieceThere)
 
 TEST_F(PieceMouseTest, DraggingOutAndBackDropsThePieceOnItsOwnPanel)
 {
-    TPiece* piece = PuzzleList->Items(2);
+    TPiece* piece = list->Items(2);
     Place(piece, box, QPoint(20, 100));
     const QPoint grab = At(piece, QPoint(50, 50), box);
     Press(box, grab);
@@ -131,7 +131,7 @@ TEST_F(PieceMouseTest, DraggingOutAndBackDropsThePieceOnItsOwnPanel)
 
 TEST_F(PieceMouseTest, ReleasingOutsideBothPanelsLeavesThePiece)
 {
-    TPiece* piece = PuzzleList->Items(3);
+    TPiece* piece = list->Items(3);
     Place(piece, box, QPoint(20, 100));
     const QPoint grab = At(piece, QPoint(50, 50), box);
     Press(box, grab);
@@ -148,7 +148,7 @@ TEST_F(PieceMouseTest, ReleasingOutsideBothPanelsLeavesThePiece)
 
 TEST_F(PieceMouseTest, ShiftClicksTurnAnywhereOnTheSquare)
 {
-    TPiece* piece = PuzzleList->Items(0);
+    TPiece* piece = list->Items(0);
     Place(piece, box, QPoint(20, 20));
     struct Case {
         Qt::MouseButton button;
@@ -168,7 +168,7 @@ TEST_F(PieceMouseTest, ShiftClicksTurnAnywhereOnTheSquare)
 
 TEST_F(PieceMouseTest, DoubleClicksTurnRightOnlyInTheCore)
 {
-    TPiece* piece = PuzzleList->Items(0);
+    TPiece* piece = list->Items(0);
     Place(piece, box, QPoint(20, 20));
     const QPoint core = At(piece, QPoint(50, 50), box);
     // A left double click: the first click presses and releases, the second press turns.
@@ -205,8 +205,8 @@ TEST_F(PieceMouseTest, DoubleClicksTurnRightOnlyInTheCore)
 
 TEST_F(PieceMouseTest, APressOnTheMarginReachesTheCoreBelow)
 {
-    TPiece* lower = PuzzleList->Items(0);
-    TPiece* upper = PuzzleList->Items(1);
+    TPiece* lower = list->Items(0);
+    TPiece* upper = list->Items(1);
     Place(lower, box, QPoint(20, 200));
     Place(upper, box, QPoint(20 + 70, 200)); // its left margin lies over the lower piece's core
     const QPoint margin = At(upper, QPoint(5, 50), box);
@@ -244,14 +244,14 @@ TEST_F(PieceMouseTest, APressOnTheMarginReachesTheCoreBelow)
 TEST_F(PieceMouseTest, ADropThatCompletesThePuzzleReportsOnceAndFreesThePieces)
 {
     int solved = 0;
-    PuzzleList->FOnSolved = [&](TObject*) {
+    list->FOnSolved = [&](TObject*) {
         ++solved;
-        PuzzleList->Clear();
+        list->Clear();
     };
     // Every piece home but the last, which lies in the box.
-    TPiece* last = PuzzleList->Items(PuzzleList->Count() - 1);
-    for (int i = 0; i < PuzzleList->Count() - 1; ++i) {
-        TPiece* p = PuzzleList->Items(i);
+    TPiece* last = list->Items(list->Count() - 1);
+    for (int i = 0; i < list->Count() - 1; ++i) {
+        TPiece* p = list->Items(i);
         Place(p, board, Home(p));
     }
     Place(last, box, QPoint(20, 20));
@@ -265,7 +265,7 @@ TEST_F(PieceMouseTest, ADropThatCompletesThePuzzleReportsOnceAndFreesThePieces)
     ASSERT_TRUE(TControl::Dragging());
     Release(box, over);
     EXPECT_EQ(solved, 1);
-    EXPECT_EQ(PuzzleList->Count(), 0);
+    EXPECT_EQ(list->Count(), 0);
     EXPECT_FALSE(TControl::Dragging());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());

@@ -32,7 +32,7 @@ using PieceTest = PuzzleFixture;
 
 TEST_F(PieceTest, ANewPieceIsEmptyAndSizedByTheLevel)
 {
-    TPiece piece;
+    TPiece piece(*list);
     EXPECT_EQ(piece.Width(), 100);
     EXPECT_EQ(piece.Height(), 100);
     EXPECT_EQ(piece.FOrientation, 0);
@@ -45,7 +45,7 @@ TEST_F(PieceTest, ANewPieceIsEmptyAndSizedByTheLevel)
 
 TEST_F(PieceTest, StraightEdgesGiveTheCoreSquare)
 {
-    TPiece piece;
+    TPiece piece(*list);
     const auto inside = Outline(piece);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
@@ -54,7 +54,7 @@ TEST_F(PieceTest, StraightEdgesGiveTheCoreSquare)
 
 TEST_F(PieceTest, ATabAddsItsPetalAndASocketCutsItsOwn)
 {
-    TPiece piece;
+    TPiece piece(*list);
     piece.FPetalTop = 2;
     piece.FPetalRight = -3;
     const auto inside = Outline(piece);
@@ -87,14 +87,14 @@ TEST_F(PieceTest, OutlinesAtHomeTileTheGridExactly)
             for (Grid g : grids) {
                 Petals->FSelected = selected;
                 Cut(level, g.cols, g.rows);
-                const int cs = PuzzleList->CellSize();
-                const int ps = PuzzleList->PetalSize();
-                const QPoint o = PuzzleList->FOrigin;
+                const int cs = list->CellSize();
+                const int ps = list->PetalSize();
+                const QPoint o = list->FOrigin;
                 const int w = g.cols * cs + 2 * ps + 2, h = g.rows * cs + 2 * ps + 2;
                 const QPoint corner = o - QPoint(ps + 1, ps + 1);
                 std::vector<int> cover(static_cast<std::size_t>(w * h));
-                for (int i = 0; i < PuzzleList->Count(); ++i) {
-                    TPiece* piece = PuzzleList->Items(i);
+                for (int i = 0; i < list->Count(); ++i) {
+                    TPiece* piece = list->Items(i);
                     const auto inside = Outline(*piece);
                     for (int y = 0; y < piece->Height(); ++y)
                         for (int x = 0; x < piece->Width(); ++x)
@@ -119,10 +119,10 @@ TEST_F(PieceTest, BuildGivesNeighboursOppositeIdsAndStraightBorders)
 {
     for (int level = 0; level <= 2; ++level) {
         Cut(level, 7, 4);
-        ASSERT_EQ(PuzzleList->Count(), 28);
+        ASSERT_EQ(list->Count(), 28);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 7; ++c) {
-                TPiece* p = PuzzleList->PieceAt(r, c);
+                TPiece* p = list->PieceAt(r, c);
                 EXPECT_EQ(p->FRow, r);
                 EXPECT_EQ(p->FCol, c);
                 EXPECT_EQ(p->Parent(), board);
@@ -133,11 +133,11 @@ TEST_F(PieceTest, BuildGivesNeighboursOppositeIdsAndStraightBorders)
                 EXPECT_TRUE(r < 3 || p->FPetalBottom == 0);
                 if (c < 6) {
                     EXPECT_NE(p->FPetalRight, 0);
-                    EXPECT_EQ(PuzzleList->PieceAt(r, c + 1)->FPetalLeft, -p->FPetalRight);
+                    EXPECT_EQ(list->PieceAt(r, c + 1)->FPetalLeft, -p->FPetalRight);
                 }
                 if (r < 3) {
                     EXPECT_NE(p->FPetalBottom, 0);
-                    EXPECT_EQ(PuzzleList->PieceAt(r + 1, c)->FPetalTop, -p->FPetalBottom);
+                    EXPECT_EQ(list->PieceAt(r + 1, c)->FPetalTop, -p->FPetalBottom);
                 }
                 EXPECT_TRUE(p->IsInPlace());
             }
@@ -154,7 +154,7 @@ TEST_F(PieceTest, OrientationMovesThePetalIdsAndBack)
     const Case cases[] = {{1, 4, 1, 2, 3}, {2, 3, 4, 1, 2}, {3, 2, 3, 4, 1}, {0, 1, 2, 3, 4}};
     for (const Case& from : cases)
         for (const Case& to : cases) {
-            TPiece piece;
+            TPiece piece(*list);
             piece.FPetalLeft = 1, piece.FPetalTop = 2, piece.FPetalRight = 3, piece.FPetalBottom = 4;
             piece.SetOrientation(from.orientation);
             piece.SetOrientation(to.orientation);
@@ -165,7 +165,7 @@ TEST_F(PieceTest, OrientationMovesThePetalIdsAndBack)
             EXPECT_TRUE(piece.FMask.Empty());
             EXPECT_TRUE(piece.FMaskInverse.Empty());
         }
-    TPiece piece;
+    TPiece piece(*list);
     piece.Turn(false);
     EXPECT_EQ(piece.FOrientation, 3);
     piece.Turn(true);
@@ -178,16 +178,16 @@ TEST_F(PieceTest, OrientationMovesThePetalIdsAndBack)
 TEST_F(PieceTest, PaintShowsThePictureWithARaisedEdgeOverWhatLiesBelow)
 {
     Cut(2, 3, 3);
-    TPiece* piece = PuzzleList->PieceAt(1, 1);
+    TPiece* piece = list->PieceAt(1, 1);
     ASSERT_NE(piece->FPetalLeft, 0);
     for (std::uint8_t orientation : {0, 1}) {
-        PuzzleList->FBusy = true;
+        list->FBusy = true;
         piece->SetOrientation(orientation);
-        PuzzleList->FBusy = false;
+        list->FBusy = false;
         // Alone on the board, away from the others, over the board's own colour.
-        for (int i = 0; i < PuzzleList->Count(); ++i)
-            if (PuzzleList->Items(i) != piece)
-                PuzzleList->Items(i)->SetVisible(false);
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Items(i) != piece)
+                list->Items(i)->SetVisible(false);
         piece->SetBounds(400, 300, piece->Width(), piece->Height());
         const QImage shot = board->grab(piece->BoundsRect()).toImage().convertToFormat(QImage::Format_RGB32);
         const auto inside = Outline(*piece);
@@ -215,22 +215,22 @@ TEST_F(PieceTest, PaintShowsThePictureWithARaisedEdgeOverWhatLiesBelow)
 TEST_F(PieceTest, TurningOnTheBoardChecksCompletionButNotInTheBox)
 {
     Cut(0, 1, 1);
-    TPiece* piece = PuzzleList->Items(0);
+    TPiece* piece = list->Items(0);
     int solved = 0;
-    PuzzleList->FOnSolved = [&](TObject*) { ++solved; };
+    list->FOnSolved = [&](TObject*) { ++solved; };
     piece->SetParent(box);
     piece->Turn(true);
     piece->Turn(false);
     EXPECT_EQ(solved, 0);
-    PuzzleList->FBusy = true;
+    list->FBusy = true;
     piece->SetParent(board);
     piece->SetBounds(Home(piece).x(), Home(piece).y(), piece->Width(), piece->Height());
     piece->Turn(true);
-    PuzzleList->FBusy = false;
+    list->FBusy = false;
     EXPECT_THROW(piece->Turn(false), EAbort);
     EXPECT_EQ(solved, 1);
     // Turning to the orientation it already has checks nothing.
-    PuzzleList->FBusy = false;
+    list->FBusy = false;
     piece->SetOrientation(0);
     EXPECT_EQ(solved, 1);
 }

@@ -14,13 +14,21 @@
 
 #include <memory>
 
-// A board and a box on a window, wired to the puzzle list, and a picture to cut.
+// A board and a box on a window, wired to a puzzle list of the test's own (which hears the level
+// changes as the program's list does), and a picture to cut. A fixture whose code under test works
+// on the program's list sets `list` to it before SetUp; that list is reset by hand afterwards.
 class PuzzleFixture : public ::testing::Test {
 protected:
     static constexpr QPoint kOrigin {100, 50};
 
     void SetUp() override
     {
+        if (!list) {
+            ownList = std::make_unique<TPuzzleList>();
+            list = ownList.get();
+        }
+        programLevelListener = Petals->FOnLevelChange;
+        Petals->FOnLevelChange = [l = list](TObject*) { l->Clear(); };
         window = std::make_unique<QWidget>();
         window->setGeometry(0, 0, 1000, 700);
         board = new TPanel(window.get());
@@ -33,48 +41,55 @@ protected:
         box->SetBevelOuter(TPanelBevel::bvNone);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        PuzzleList->SetBoard(board);
-        PuzzleList->SetBox(box);
-        PuzzleList->FOnSolved = nullptr;
-        PuzzleList->FBusy = false;
-        PuzzleList->SetOrigin(kOrigin);
+        list->SetBoard(board);
+        list->SetBox(box);
+        list->FOnSolved = nullptr;
+        list->FBusy = false;
+        list->SetOrigin(kOrigin);
         Petals->FSelected = 0;
         RandSeed = 2024;
     }
 
     void TearDown() override
     {
-        PuzzleList->Clear();
-        PuzzleList->FOnSolved = nullptr;
-        PuzzleList->FBusy = false;
-        PuzzleList->FPicture = nullptr;
-        PuzzleList->SetBoard(nullptr);
-        PuzzleList->SetBox(nullptr);
+        list->Clear();
+        if (!ownList) {
+            list->FOnSolved = nullptr;
+            list->FBusy = false;
+            list->FPicture = nullptr;
+            list->SetBoard(nullptr);
+            list->SetBox(nullptr);
+        }
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Petals->SetLevel(lvLow);
         Petals->FSelected = 0;
+        Petals->FOnLevelChange = programLevelListener;
+        ownList.reset();
     }
 
     // A picture whose every pixel differs from its neighbours, cut at a level.
     void Cut(int level, int cols, int rows)
     {
         Petals->SetLevel(static_cast<std::uint8_t>(level));
-        const int cs = PuzzleList->CellSize();
+        const int cs = list->CellSize();
         picture = TBitmap::Colour(cols * cs, rows * cs);
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x)
                 picture.SetPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x + y * 3) & 255));
-        PuzzleList->Cut(&picture);
+        list->Cut(&picture);
     }
 
     QPoint Home(const TPiece* piece) const
     {
-        const int cs = PuzzleList->CellSize();
-        const int ps = PuzzleList->PetalSize();
-        return QPoint(piece->FCol * cs - ps + PuzzleList->FOrigin.x(), piece->FRow * cs - ps + PuzzleList->FOrigin.y());
+        const int cs = list->CellSize();
+        const int ps = list->PetalSize();
+        return QPoint(piece->FCol * cs - ps + list->FOrigin.x(), piece->FRow * cs - ps + list->FOrigin.y());
     }
 
+    std::unique_ptr<TPuzzleList> ownList;
+    TPuzzleList* list = nullptr;
+    TNotifyEvent programLevelListener;
     std::unique_ptr<QWidget> window;
     TPanel* board = nullptr;
     TPanel* box = nullptr;

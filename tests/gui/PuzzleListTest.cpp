@@ -23,8 +23,8 @@ TEST_F(PuzzleListTest, SnapsWithinTheCaptureSquareOfTheNearestCell)
     };
     for (Case c : {Case {0, 10, 5}, Case {1, 15, 8}, Case {2, 20, 10}}) {
         Cut(c.level, 4, 4);
-        TPiece* piece = PuzzleList->PieceAt(0, 0);
-        const int cs = PuzzleList->CellSize();
+        TPiece* piece = list->PieceAt(0, 0);
+        const int cs = list->CellSize();
         // The snap position of cell (2, 1), not the piece's own.
         const QPoint snap = kOrigin + QPoint(1 * cs - c.ps, 2 * cs - c.ps);
         const int edges[] = {-c.h - 1, -c.h, c.ps - c.h - 1, c.ps - c.h};
@@ -42,7 +42,7 @@ TEST_F(PuzzleListTest, SnapsWithinTheCaptureSquareOfTheNearestCell)
 TEST_F(PuzzleListTest, KeepsTheCoreInsideThePanel)
 {
     Cut(1, 2, 2);
-    TPiece* piece = PuzzleList->PieceAt(0, 0);
+    TPiece* piece = list->PieceAt(0, 0);
     piece->SetParent(box);
     const int ps = 15, side = piece->Width();
     struct Case {
@@ -63,33 +63,33 @@ TEST_F(PuzzleListTest, KeepsTheCoreInsideThePanel)
 TEST_F(PuzzleListTest, SetOriginMovesBoardAndBoxPiecesAlike)
 {
     Cut(2, 3, 2);
-    PuzzleList->PieceAt(0, 1)->SetParent(box);
+    list->PieceAt(0, 1)->SetParent(box);
     std::map<TPiece*, QPoint> before;
-    for (int i = 0; i < PuzzleList->Count(); ++i)
-        before[PuzzleList->Items(i)] = Pos(PuzzleList->Items(i));
-    PuzzleList->SetOrigin(kOrigin);
+    for (int i = 0; i < list->Count(); ++i)
+        before[list->Items(i)] = Pos(list->Items(i));
+    list->SetOrigin(kOrigin);
     for (auto [piece, pos] : before)
         EXPECT_EQ(Pos(piece), pos);
-    PuzzleList->SetOrigin(kOrigin + QPoint(37, -11));
+    list->SetOrigin(kOrigin + QPoint(37, -11));
     for (auto [piece, pos] : before)
         EXPECT_EQ(Pos(piece), pos + QPoint(37, -11));
-    EXPECT_TRUE(PuzzleList->PieceAt(1, 2)->IsInPlace());
+    EXPECT_TRUE(list->PieceAt(1, 2)->IsInPlace());
 }
 
 TEST_F(PuzzleListTest, SpillMovesOnlyBoardPiecesIntoTheBox)
 {
     Cut(0, 6, 5);
-    TPiece* early = PuzzleList->PieceAt(2, 3);
+    TPiece* early = list->PieceAt(2, 3);
     early->SetParent(box);
     early->MoveTo(QPoint(40, 40));
     const std::uint8_t earlyOrientation = early->FOrientation;
-    PuzzleList->Spill(true);
-    EXPECT_FALSE(PuzzleList->FBusy);
+    list->Spill(true);
+    EXPECT_FALSE(list->FBusy);
     EXPECT_EQ(Pos(early), QPoint(40, 40));
     EXPECT_EQ(early->FOrientation, earlyOrientation);
     std::map<int, int> orientations;
-    for (int i = 0; i < PuzzleList->Count(); ++i) {
-        TPiece* p = PuzzleList->Items(i);
+    for (int i = 0; i < list->Count(); ++i) {
+        TPiece* p = list->Items(i);
         EXPECT_EQ(p->Parent(), box);
         const QRect core(p->Left() + 10, p->Top() + 10, 30, 30);
         EXPECT_TRUE(box->rect().contains(core)) << i;
@@ -98,23 +98,23 @@ TEST_F(PuzzleListTest, SpillMovesOnlyBoardPiecesIntoTheBox)
     EXPECT_EQ(orientations.size(), 4u);
 
     Cut(0, 4, 4);
-    PuzzleList->Spill(false);
-    for (int i = 0; i < PuzzleList->Count(); ++i)
-        EXPECT_EQ(PuzzleList->Items(i)->FOrientation, 0);
+    list->Spill(false);
+    for (int i = 0; i < list->Count(); ++i)
+        EXPECT_EQ(list->Items(i)->FOrientation, 0);
 }
 
 TEST_F(PuzzleListTest, ShuffleBoxLeavesBoardPiecesAlone)
 {
     Cut(0, 4, 4);
-    PuzzleList->Spill(false);
-    TPiece* onBoard = PuzzleList->PieceAt(1, 1);
+    list->Spill(false);
+    TPiece* onBoard = list->PieceAt(1, 1);
     onBoard->SetParent(board);
     onBoard->MoveTo(Home(onBoard));
     const QPoint kept = Pos(onBoard);
     std::map<TPiece*, QPoint> before;
-    for (int i = 0; i < PuzzleList->Count(); ++i)
-        before[PuzzleList->Items(i)] = Pos(PuzzleList->Items(i));
-    PuzzleList->ShuffleBox();
+    for (int i = 0; i < list->Count(); ++i)
+        before[list->Items(i)] = Pos(list->Items(i));
+    list->ShuffleBox();
     int moved = 0;
     for (auto [piece, pos] : before)
         moved += Pos(piece) != pos;
@@ -125,17 +125,17 @@ TEST_F(PuzzleListTest, ShuffleBoxLeavesBoardPiecesAlone)
 TEST_F(PuzzleListTest, CompletionIsReportedOnceAndMayFreeEveryPiece)
 {
     Cut(2, 2, 2);
-    PuzzleList->Spill(false);
+    list->Spill(false);
     int solved = 0;
     // As the main window does: free every piece from inside the handler.
-    PuzzleList->FOnSolved = [&](TObject* sender) {
-        EXPECT_EQ(sender, PuzzleList);
+    list->FOnSolved = [&](TObject* sender) {
+        EXPECT_EQ(sender, list);
         ++solved;
-        PuzzleList->Clear();
+        list->Clear();
     };
     std::vector<TPiece*> pieces;
     for (int i = 0; i < 4; ++i)
-        pieces.push_back(PuzzleList->Items(i));
+        pieces.push_back(list->Items(i));
     for (int i = 0; i < 3; ++i) {
         pieces[i]->SetParent(board);
         pieces[i]->MoveTo(Home(pieces[i]));
@@ -145,10 +145,10 @@ TEST_F(PuzzleListTest, CompletionIsReportedOnceAndMayFreeEveryPiece)
     last->SetParent(board); // lands at a random place: not yet solved
     EXPECT_THROW(last->MoveTo(Home(last)), EAbort);
     EXPECT_EQ(solved, 1);
-    EXPECT_EQ(PuzzleList->Count(), 0);
-    EXPECT_TRUE(PuzzleList->FBusy);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_TRUE(list->FBusy);
     EXPECT_TRUE(board->GraphicControls().empty());
-    PuzzleList->CheckSolved();
+    list->CheckSolved();
     EXPECT_EQ(solved, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(last.isNull());
@@ -157,81 +157,99 @@ TEST_F(PuzzleListTest, CompletionIsReportedOnceAndMayFreeEveryPiece)
 TEST_F(PuzzleListTest, WithoutAHandlerCompletionOnlySetsBusy)
 {
     Cut(0, 1, 2);
-    PuzzleList->Spill(false);
+    list->Spill(false);
     for (int i = 0; i < 2; ++i) {
-        TPiece* p = PuzzleList->Items(i);
+        TPiece* p = list->Items(i);
         p->SetParent(board);
         p->MoveTo(Home(p));
     }
-    EXPECT_TRUE(PuzzleList->FBusy);
+    EXPECT_TRUE(list->FBusy);
 }
 
 TEST_F(PuzzleListTest, DropsPutTheCoreCentreUnderThePointer)
 {
     Cut(1, 3, 3);
-    TPiece* piece = PuzzleList->PieceAt(0, 0);
-    PuzzleList->PanelDragDrop(box, piece, 80, 200);
+    TPiece* piece = list->PieceAt(0, 0);
+    list->PanelDragDrop(box, piece, 80, 200);
     EXPECT_EQ(piece->Parent(), box);
     EXPECT_EQ(Pos(piece), QPoint(80 - 15 - 22, 200 - 15 - 22));
     bool accept = false;
-    PuzzleList->PanelDragOver(board, piece, 0, 0, TDragState::dsDragMove, accept);
+    list->PanelDragOver(board, piece, 0, 0, TDragState::dsDragMove, accept);
     EXPECT_TRUE(accept);
-    PuzzleList->PanelDragOver(board, board, 0, 0, TDragState::dsDragMove, accept);
+    list->PanelDragOver(board, board, 0, 0, TDragState::dsDragMove, accept);
     EXPECT_FALSE(accept);
-    EXPECT_THROW(PuzzleList->PanelDragDrop(board, board, 0, 0), Exception);
+    EXPECT_THROW(list->PanelDragDrop(board, board, 0, 0), Exception);
 }
 
 TEST_F(PuzzleListTest, EdgeSizesAndEmptyLists)
 {
-    PuzzleList->Clear();
-    EXPECT_EQ(PuzzleList->Count(), 0);
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
     TBitmap empty;
-    PuzzleList->Cut(&empty);
-    EXPECT_EQ(PuzzleList->Count(), 0);
-    EXPECT_EQ(PuzzleList->FRowCount, 0);
-    EXPECT_FALSE(PuzzleList->FBusy);
+    list->Cut(&empty);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->FRowCount, 0);
+    EXPECT_FALSE(list->FBusy);
 
     Cut(2, 1, 1);
-    TPiece* only = PuzzleList->Items(0);
+    TPiece* only = list->Items(0);
     EXPECT_EQ(only->FPetalLeft | only->FPetalTop | only->FPetalRight | only->FPetalBottom, 0);
 
     // A second SetBoard with the same panel changes nothing; another panel carries every piece along.
-    PuzzleList->SetBoard(board);
+    list->SetBoard(board);
     EXPECT_EQ(only->FBoard, board);
-    PuzzleList->SetBoard(box);
+    list->SetBoard(box);
     EXPECT_EQ(only->FBoard, box);
-    PuzzleList->SetBoard(board);
+    list->SetBoard(board);
 }
 
 TEST_F(PuzzleListTest, RefusesAPictureWhosePiecesWouldNotFitInMemory)
 {
     Cut(2, 2, 2);
-    TPiece* kept = PuzzleList->Items(0);
+    TPiece* kept = list->Items(0);
     // 84 x 84 cells of 100 x 100 pixels each is past the limit.
     TBitmap huge = TBitmap::Colour(84 * 60, 84 * 60);
-    PuzzleList->FPicture = &huge;
-    EXPECT_THROW(PuzzleList->Build(), Exception);
-    EXPECT_EQ(PuzzleList->Count(), 4);
-    EXPECT_EQ(PuzzleList->Items(0), kept);
-    EXPECT_FALSE(PuzzleList->FBusy);
+    list->FPicture = &huge;
+    EXPECT_THROW(list->Build(), Exception);
+    EXPECT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->Items(0), kept);
+    EXPECT_FALSE(list->FBusy);
 }
 
 TEST_F(PuzzleListTest, APieceOnItsOwnCellIsInPlaceOnlyInItsHomeOrientation)
 {
     Cut(2, 2, 2);
     int solved = 0;
-    PuzzleList->FOnSolved = [&](TObject*) { ++solved; };
-    TPiece* piece = PuzzleList->PieceAt(1, 1);
+    list->FOnSolved = [&](TObject*) { ++solved; };
+    TPiece* piece = list->PieceAt(1, 1);
     ASSERT_EQ(Pos(piece), Home(piece));
     for (int orientation : {1, 2, 3}) {
         piece->FOrientation = static_cast<std::uint8_t>(orientation);
         EXPECT_FALSE(piece->IsInPlace()) << orientation;
-        EXPECT_NO_THROW(PuzzleList->CheckSolved()) << orientation;
+        EXPECT_NO_THROW(list->CheckSolved()) << orientation;
     }
     EXPECT_EQ(solved, 0);
     piece->FOrientation = 0;
     EXPECT_TRUE(piece->IsInPlace());
-    EXPECT_THROW(PuzzleList->CheckSolved(), EAbort);
+    EXPECT_THROW(list->CheckSolved(), EAbort);
     EXPECT_EQ(solved, 1);
-    PuzzleList->FOnSolved = nullptr;
+    list->FOnSolved = nullptr;
+}
+
+TEST_F(PuzzleListTest, ItsEndFreesThePiecesItHoldsAndThoseClearedButNotYetFreed)
+{
+    Cut(2, 3, 2);
+    QPointer<TPiece> released;
+    QPointer<TPiece> held;
+    {
+        TPuzzleList other;
+        other.Cut(&picture);
+        released = other.Items(0);
+        other.Clear();
+        ASSERT_FALSE(released.isNull()); // freed once the event loop runs, which it does not here
+        other.Cut(&picture);
+        held = other.Items(0);
+    }
+    EXPECT_TRUE(released.isNull());
+    EXPECT_TRUE(held.isNull());
 }

@@ -143,6 +143,7 @@ class SavedGameTest : public PuzzleFixture {
 protected:
     void SetUp() override
     {
+        list = PuzzleList; // a saved game is written from and read into the program's list
         PuzzleFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("game.puz"));

@@ -5,6 +5,7 @@
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/PuzzleList.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 
 #include <QCoreApplication>

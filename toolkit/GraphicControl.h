@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <cstdint>
+
+class QPainter;
+
+// A windowless control: a light object in its parent's child list, painted by the parent in
+// z-order over whatever lies below it.
+class TGraphicControl : public QObject, public TControl {
+    Q_OBJECT
+public:
+    explicit TGraphicControl(QObject* owner = nullptr);
+    ~TGraphicControl() override;
+
+    QObject* AsObject() override { return this; }
+    QRect BoundsRect() const override { return bounds_; }
+    void SetBounds(int left, int top, int width, int height) override;
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override;
+    bool Visible() const override { return visible_; }
+    void SetVisible(bool visible) override;
+    void BringToFront() override;
+    void SendToBack();
+    void Invalidate() override;
+    void Update() override;
+
+    // Paints in the control's own coordinates, clipped to its rectangle.
+    virtual void Paint(QPainter& canvas);
+    // Paints the part of the control inside `area` (the parent's coordinates, within the control)
+    // on the parent's painter: Paint, clipped and moved into the control's coordinates. A control
+    // that can draw just that part directly does so more cheaply.
+    virtual void PaintArea(QPainter& painter, const QRect& area);
+
+private:
+    friend class TWinControl;
+    QRect bounds_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::int64_t zOrder_ = 0; // place in the parent's stacking order: higher lies above
+};

@@ -1,0 +1,411 @@
+#include "toolkit/WinControl.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/DragManager.h"
+#include "toolkit/Errors.h"
+#include "toolkit/GraphicControl.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        s |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+short Clamp16(int v)
+{
+    return static_cast<short>(std::clamp(v, -32768, 32767));
+}
+
+} // namespace
+
+TWinControl::TWinControl(QWidget* parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (auto* p = dynamic_cast<TWinControl*>(parent)) {
+        TControl::SetParent(p);
+        color_ = p->color_;
+    }
+}
+
+TWinControl::~TWinControl()
+{
+    // Children that outlive us must not point back at a dead parent.
+    for (TControl* c : std::vector<TControl*>(children_))
+        c->parent_ = nullptr;
+    children_.clear();
+    graphics_.clear();
+    if (Parent())
+        Parent()->RemoveChild(this);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height)
+{
+    const QSize old = size();
+    setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (Align() != TAlign::alNone && Parent() && old != size())
+        Parent()->Realign();
+}
+
+void TWinControl::SetEnabled(bool enabled)
+{
+    setEnabled(enabled);
+    update();
+}
+
+void TWinControl::SetVisible(bool visible)
+{
+    setVisible(visible);
+    if (Parent() && Align() != TAlign::alNone)
+        Parent()->Realign();
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    if (parent == Parent())
+        return;
+    const bool hidden = isHidden();
+    TControl::SetParent(parent);
+    QWidget::setParent(parent);
+    if (!hidden)
+        show();
+}
+
+void TWinControl::BringToFront()
+{
+    raise();
+}
+
+void TWinControl::Invalidate()
+{
+    update();
+}
+
+void TWinControl::Update()
+{
+    if (isVisible())
+        repaint();
+}
+
+void TWinControl::SetColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void TWinControl::AddChild(TControl* child)
+{
+    child->addOrder_ = ++added_;
+    children_.push_back(child);
+    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+        g->zOrder_ = ++topZ_;
+        graphics_.push_back(g);
+        tiles_.Add(g, g->bounds_);
+        if (g->Visible())
+            ChildAreaChanged(g->bounds_);
+    }
+    if (child->Align() != TAlign::alNone)
+        Realign();
+}
+
+void TWinControl::RemoveChild(TControl* child)
+{
+    TDragManager::Instance().ReleaseCapture(child);
+    // Found by when it joined, as children_ keeps that order: thousands of pieces may leave a panel.
+    const auto it = std::lower_bound(children_.begin(), children_.end(), child->addOrder_,
+                                     [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
+    if (it != children_.end() && *it == child)
+        children_.erase(it);
+    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+        graphics_.erase(GraphicPosition(g));
+        tiles_.Remove(g, g->bounds_);
+        if (g->Visible())
+            ChildAreaChanged(g->bounds_);
+    }
+    if (child->Align() != TAlign::alNone)
+        Realign();
+}
+
+std::vector<TGraphicControl*>::iterator TWinControl::GraphicPosition(const TGraphicControl* child)
+{
+    const auto it = std::lower_bound(graphics_.begin(), graphics_.end(), child->zOrder_,
+                                     [](const TGraphicControl* c, std::int64_t z) { return c->zOrder_ < z; });
+    Q_ASSERT(it != graphics_.end() && *it == child);
+    return it;
+}
+
+void TWinControl::ChildAreaChanged(const QRect& area)
+{
+    if (updateHolds_ > 0)
+        updateHeld_ = true;
+    else
+        update(area);
+}
+
+void TWinControl::BeginUpdate()
+{
+    ++updateHolds_;
+}
+
+void TWinControl::EndUpdate()
+{
+    if (updateHolds_ == 0 || --updateHolds_ > 0)
+        return;
+    if (updateHeld_) {
+        updateHeld_ = false;
+        update();
+    }
+}
+
+TGraphicControl* TWinControl::ControlAtPos(QPoint p, bool allowDisabled) const
+{
+    TGraphicControl* found = nullptr;
+    for (TGraphicControl* c : tiles_.At(p)) {
+        if (c->Visible() && (allowDisabled || c->Enabled()) && c->bounds_.contains(p)
+            && (!found || c->zOrder_ > found->zOrder_))
+            found = c;
+    }
+    return found;
+}
+
+void TWinControl::Realign()
+{
+    if (aligning_)
+        return;
+    aligning_ = true;
+    QRect r = AdjustClientRect();
+    static constexpr TAlign order[] = {TAlign::alTop, TAlign::alBottom, TAlign::alLeft,
+                                       TAlign::alRight, TAlign::alClient};
+    for (TAlign a : order) {
+        for (TControl* c : children_) {
+            if (c->Align() != a || !c->Visible())
+                continue;
+            switch (a) {
+            case TAlign::alTop:
+                c->SetBounds(r.left(), r.top(), r.width(), c->Height());
+                r.setTop(r.top() + c->Height());
+                break;
+            case TAlign::alBottom:
+                c->SetBounds(r.left(), r.bottom() + 1 - c->Height(), r.width(), c->Height());
+                r.setBottom(r.bottom() - c->Height());
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(r.left(), r.top(), c->Width(), r.height());
+                r.setLeft(r.left() + c->Width());
+                break;
+            case TAlign::alRight:
+                c->SetBounds(r.right() + 1 - c->Width(), r.top(), c->Width(), r.height());
+                r.setRight(r.right() - c->Width());
+                break;
+            case TAlign::alClient:
+                c->SetBounds(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+                break;
+            case TAlign::alNone:
+                break;
+            }
+        }
+    }
+    aligning_ = false;
+}
+
+void TWinControl::DrawFocusRect(const QRect& rect)
+{
+    const auto it = std::find(focusRects_.begin(), focusRects_.end(), rect);
+    if (it != focusRects_.end())
+        focusRects_.erase(it);
+    else
+        focusRects_.push_back(rect);
+    update(rect);
+}
+
+bool TWinControl::HasFocusRect(const QRect& rect) const
+{
+    return std::find(focusRects_.begin(), focusRects_.end(), rect) != focusRects_.end();
+}
+
+void TWinControl::PaintWindow(QPainter& painter)
+{
+    painter.fillRect(rect(), color_);
+}
+
+void TWinControl::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    Guarded([&] { PaintWindow(painter); });
+    // The children near the area, bottom first.
+    std::vector<TGraphicControl*> near;
+    tiles_.Collect(area, near);
+    std::sort(near.begin(), near.end(),
+              [](const TGraphicControl* a, const TGraphicControl* b) { return a->zOrder_ < b->zOrder_; });
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (TGraphicControl* c : near) {
+        const QRect r = c->BoundsRect();
+        if (!c->Visible() || !r.intersects(area))
+            continue;
+        Guarded([&] { c->PaintArea(painter, r.intersected(area)); });
+    }
+    if (!focusRects_.empty()) {
+        // A dotted frame that inverts what lies beneath, so it stays visible on any picture.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(QColor(255, 255, 255));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect& r : focusRects_)
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TWinControl::resizeEvent(QResizeEvent*)
+{
+    tiles_.Reset(size());
+    for (TGraphicControl* c : graphics_)
+        tiles_.Add(c, c->bounds_);
+    Guarded([&] {
+        Realign();
+        if (OnResize)
+            OnResize(this);
+    });
+}
+
+void TWinControl::RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    TDragManager& drag = TDragManager::Instance();
+    if (drag.Dragging()) {
+        if (kind == TMouseMessage::MouseMove)
+            drag.DragMoveTo(global);
+        else if (kind == TMouseMessage::LButtonUp)
+            drag.DragDropAt(global);
+        return;
+    }
+    TControl* target = drag.Capture();
+    if (!target) {
+        const QPoint local = event->position().toPoint();
+        target = ControlAtPos(local);
+        if (!target)
+            target = this;
+    }
+    const QPoint p = target->ScreenToClient(global);
+    TMouseMessage m {kind, Clamp16(p.x()), Clamp16(p.y()), ShiftOf(event->modifiers(), event->buttons())};
+    target->WndProc(m);
+}
+
+void TWinControl::mousePressEvent(QMouseEvent* event)
+{
+    Guarded([&] {
+        switch (event->button()) {
+        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonDown, event); break;
+        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonDown, event); break;
+        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonDown, event); break;
+        default: break;
+        }
+    });
+}
+
+void TWinControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    Guarded([&] {
+        switch (event->button()) {
+        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonUp, event); break;
+        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonUp, event); break;
+        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonUp, event); break;
+        default: break;
+        }
+    });
+}
+
+void TWinControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Guarded([&] {
+        switch (event->button()) {
+        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonDblClk, event); break;
+        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonDblClk, event); break;
+        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonDown, event); break;
+        default: break;
+        }
+    });
+}
+
+void TWinControl::mouseMoveEvent(QMouseEvent* event)
+{
+    Guarded([&] {
+        RouteMouse(TMouseMessage::MouseMove, event);
+        UpdatePointerFeedback(event->position().toPoint());
+    });
+}
+
+void TWinControl::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    Guarded([&] {
+        // A control tracking the pointer by capture learns that it has left.
+        const TDragManager& drag = TDragManager::Instance();
+        TControl* c = drag.Capture();
+        if (c && !drag.Dragging() && c->Parent() == this && QApplication::mouseButtons() == Qt::NoButton) {
+            TMouseMessage m {TMouseMessage::MouseMove, -32768, -32768, 0};
+            c->WndProc(m);
+        }
+    });
+}
+
+void TWinControl::UpdatePointerFeedback(QPoint local)
+{
+    if (!rect().contains(local))
+        return;
+    TControl* under = ControlAtPos(local, true);
+    if (!under)
+        under = this;
+    TControl* capture = TDragManager::Instance().Capture();
+    TControl* shown = capture ? capture : under;
+    setCursor(ScreenCursor(shown->Cursor));
+    TApplication::Instance().SetHint(GetLongHint(under->Hint));
+}
+
+bool TWinControl::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        TControl* under = ControlAtPos(help->pos(), true);
+        if (!under)
+            under = this;
+        const QString text = GetShortHint(under->Hint);
+        if (under->ShowHint && !text.isEmpty()) {
+            QRect area = under == this ? rect() : under->BoundsRect();
+            QToolTip::showText(help->globalPos(), text, this, area);
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+    if (e->type() == QEvent::EnabledChange)
+        update();
+    return QWidget::event(e);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "toolkit/Control.h"
+#include "toolkit/ControlTiles.h"
+
+#include <QColor>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class TGraphicControl;
+
+// A window control: a QWidget that owns, paints and routes the mouse to its windowless children.
+class TWinControl : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TWinControl(QWidget* parent = nullptr);
+    ~TWinControl() override;
+
+    QObject* AsObject() override { return this; }
+    QRect BoundsRect() const override { return geometry(); }
+    void SetBounds(int left, int top, int width, int height) override;
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool enabled) override;
+    bool Visible() const override { return !isHidden(); }
+    void SetVisible(bool visible) override;
+    void SetParent(TWinControl* parent) override;
+    void BringToFront() override;
+    void Invalidate() override;
+    void Update() override;
+
+    QColor Color() const { return color_; }
+    void SetColor(const QColor& color);
+
+    // Children in the order they were added (the order of alignment).
+    const std::vector<TControl*>& Controls() const { return children_; }
+    // Windowless children, bottom first.
+    const std::vector<TGraphicControl*>& GraphicControls() const { return graphics_; }
+    int ControlCount() const { return static_cast<int>(children_.size()); }
+
+    // The topmost visible child under a client point, skipping disabled ones unless allowed.
+    TGraphicControl* ControlAtPos(QPoint p, bool allowDisabled = false) const;
+
+    // The area that aligned children share (a panel leaves out its border and bevels).
+    virtual QRect AdjustClientRect() const { return rect(); }
+    void Realign();
+
+    // While held, changes of windowless children (moves, stacking, coming and going) do not each
+    // ask for a repaint: the whole window is repainted once when the last hold ends. For changing
+    // many pieces at once, where thousands of small repaint requests cost more than one large one.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The dotted frame drawn over everything, as with XOR: drawing it again erases it.
+    void DrawFocusRect(const QRect& rect);
+    bool HasFocusRect(const QRect& rect) const;
+
+    TNotifyEvent OnResize;
+
+protected:
+    // The window's own background and decoration, under the windowless children.
+    virtual void PaintWindow(QPainter& painter);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class TControl;
+    friend class TGraphicControl;
+    void AddChild(TControl* child);
+    void RemoveChild(TControl* child);
+    // Asks for a repaint of an area that a windowless child changed, unless updates are held.
+    void ChildAreaChanged(const QRect& area);
+    // The place of a windowless child in graphics_, found by its stacking order.
+    std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
+    void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
+    void UpdatePointerFeedback(QPoint local);
+
+    QColor color_;
+    std::vector<TControl*> children_;
+    std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
+    TControlTiles tiles_;
+    std::int64_t added_ = 0;
+    std::int64_t topZ_ = 0;
+    std::int64_t bottomZ_ = 0;
+    int updateHolds_ = 0;
+    bool updateHeld_ = false;
+    std::vector<QRect> focusRects_;
+    bool aligning_ = false;
+};
