@@ -47,7 +47,9 @@ double PeakRssMib()
 }
 
 // Moves one piece 200 small steps on the board, each step followed by the hit test of the pointer
-// feedback and the repaint of what the step uncovered and covered.
+// feedback and the repaint of what the step uncovered and covered. Each run starts on a freshly
+// painted board with nothing kept of what lies under the piece, as a drag of a newly picked piece
+// does, so whatever the window keeps to repaint the steps is made within the timed steps.
 double DragMs(TPiece* piece, TPanel* board)
 {
     const QPoint start(200, 200);
@@ -55,15 +57,21 @@ double DragMs(TPiece* piece, TPanel* board)
     const int ps = PuzzleList->PetalSize();
     piece->BringToFront();
     piece->MoveTo(start);
-    QCoreApplication::processEvents();
-    return MedianMs(5, [&] {
-        for (int i = 0; i < 200; ++i) {
-            const QPoint to = start + QPoint(3 * i, 2 * i);
-            piece->MoveTo(to);
-            board->ControlAtPos(to + QPoint(ps + cs / 2, ps + cs / 2), true);
-            QCoreApplication::processEvents();
-        }
-    });
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        board->Invalidate();
+        QCoreApplication::processEvents();
+        runs.push_back(MedianMs(1, [&] {
+            for (int i = 0; i < 200; ++i) {
+                const QPoint to = start + QPoint(3 * i, 2 * i);
+                piece->MoveTo(to);
+                board->ControlAtPos(to + QPoint(ps + cs / 2, ps + cs / 2), true);
+                QCoreApplication::processEvents();
+            }
+        }));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
 
 } // namespace

@@ -25,8 +25,8 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height)
     if (TWinControl* p = Parent()) {
         p->tiles_.Move(this, old, r);
         if (visible_) {
-            p->ChildAreaChanged(old);
-            p->ChildAreaChanged(r);
+            p->ChildAreaChanged(this, old, true);
+            p->ChildAreaChanged(this, r, true);
         }
     }
     // An aligned control that changes its size makes its parent lay out again.
@@ -48,7 +48,7 @@ void TGraphicControl::SetVisible(bool visible)
         return;
     visible_ = visible;
     if (TWinControl* p = Parent()) {
-        p->ChildAreaChanged(bounds_);
+        p->ChildAreaChanged(this, bounds_);
         if (Align() != TAlign::alNone)
             p->Realign();
     }
@@ -83,13 +83,13 @@ void TGraphicControl::SendToBack()
 void TGraphicControl::Invalidate()
 {
     if (TWinControl* p = Parent(); p && visible_)
-        p->ChildAreaChanged(bounds_);
+        p->ChildAreaChanged(this, bounds_);
 }
 
 void TGraphicControl::Update()
 {
     if (TWinControl* p = Parent(); p && visible_ && p->isVisible())
-        p->repaint(bounds_);
+        p->RepaintChild(this);
 }
 
 void TGraphicControl::Paint(QPainter&)

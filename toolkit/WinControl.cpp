@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QToolTip>
 
@@ -102,6 +103,7 @@ void TWinControl::BringToFront()
 
 void TWinControl::Invalidate()
 {
+    underlay_.Drop();
     update();
 }
 
@@ -114,6 +116,7 @@ void TWinControl::Update()
 void TWinControl::SetColor(const QColor& color)
 {
     color_ = color;
+    underlay_.Drop();
     update();
 }
 
@@ -126,7 +129,7 @@ void TWinControl::AddChild(TControl* child)
         graphics_.push_back(g);
         tiles_.Add(g, g->bounds_);
         if (g->Visible())
-            ChildAreaChanged(g->bounds_);
+            ChildAreaChanged(g, g->bounds_);
     }
     if (child->Align() != TAlign::alNone)
         Realign();
@@ -143,8 +146,10 @@ void TWinControl::RemoveChild(TControl* child)
     if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
         graphics_.erase(GraphicPosition(g));
         tiles_.Remove(g, g->bounds_);
+        if (underlay_.Top() == g)
+            underlay_.SetTop(nullptr); // never to compare a new child with one that may be freed
         if (g->Visible())
-            ChildAreaChanged(g->bounds_);
+            ChildAreaChanged(g, g->bounds_);
     }
     if (child->Align() != TAlign::alNone)
         Realign();
@@ -158,12 +163,28 @@ std::vector<TGraphicControl*>::iterator TWinControl::GraphicPosition(const TGrap
     return it;
 }
 
-void TWinControl::ChildAreaChanged(const QRect& area)
+void TWinControl::ChildAreaChanged(const TGraphicControl* child, const QRect& area, bool moved)
 {
+    NoteChildArea(child, area, moved);
     if (updateHolds_ > 0)
         updateHeld_ = true;
     else
         update(area);
+}
+
+void TWinControl::NoteChildArea(const TGraphicControl* child, const QRect& area, bool moved)
+{
+    underlay_.SetTop(graphics_.empty() ? nullptr : graphics_.back());
+    if (child == underlay_.Top())
+        underlay_.Request(area, moved);
+    else
+        underlay_.Invalidate(area);
+}
+
+void TWinControl::RepaintChild(const TGraphicControl* child)
+{
+    NoteChildArea(child, child->bounds_, false);
+    repaint(child->bounds_);
 }
 
 void TWinControl::BeginUpdate()
@@ -239,6 +260,7 @@ void TWinControl::DrawFocusRect(const QRect& rect)
         focusRects_.erase(it);
     else
         focusRects_.push_back(rect);
+    underlay_.Request(rect, true);
     update(rect);
 }
 
@@ -252,10 +274,8 @@ void TWinControl::PaintWindow(QPainter& painter)
     painter.fillRect(rect(), color_);
 }
 
-void TWinControl::paintEvent(QPaintEvent* event)
+void TWinControl::PaintControls(QPainter& painter, const QRect& area, const TGraphicControl* skip)
 {
-    QPainter painter(this);
-    const QRect area = event->rect();
     Guarded([&] { PaintWindow(painter); });
     // The children near the area, bottom first.
     std::vector<TGraphicControl*> near;
@@ -265,9 +285,49 @@ void TWinControl::paintEvent(QPaintEvent* event)
     near.erase(std::unique(near.begin(), near.end()), near.end());
     for (TGraphicControl* c : near) {
         const QRect r = c->BoundsRect();
-        if (!c->Visible() || !r.intersects(area))
+        if (c == skip || !c->Visible() || !r.intersects(area))
             continue;
         Guarded([&] { c->PaintArea(painter, r.intersected(area)); });
+    }
+}
+
+void TWinControl::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    TGraphicControl* top = graphics_.empty() ? nullptr : graphics_.back();
+    underlay_.SetTop(top);
+    // The picture is made only for a surface it can be copied onto pixel for pixel.
+    const QPaintDevice* surface = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const bool plain = surface && surface->devType() == QInternal::Image && surface->devicePixelRatio() == 1
+        && painter.deviceTransform().type() <= QTransform::TxTranslate;
+    if (underlay_.TakesPaint(event->region()) && plain) {
+        // Drawn into the picture with the state a painter on this window starts with.
+        const QPen pen = painter.pen();
+        const QBrush brush = painter.brush();
+        const QFont font = painter.font();
+        const QBrush background = painter.background();
+        const Qt::BGMode backgroundMode = painter.backgroundMode();
+        const Qt::LayoutDirection direction = painter.layoutDirection();
+        const QPainter::RenderHints hints = painter.renderHints();
+        underlay_.Paint(painter, event->region(), *this, static_cast<const QImage*>(surface)->format(),
+                        [&](QPainter& canvas, const QRect& r) {
+                            canvas.save();
+                            canvas.setPen(pen);
+                            canvas.setBrush(brush);
+                            canvas.setFont(font);
+                            canvas.setBackground(background);
+                            canvas.setBackgroundMode(backgroundMode);
+                            canvas.setLayoutDirection(direction);
+                            canvas.setRenderHints(hints);
+                            canvas.setClipRect(r);
+                            PaintControls(canvas, r, top);
+                            canvas.restore();
+                        });
+        if (top && top->Visible() && top->bounds_.intersects(area))
+            Guarded([&] { top->PaintArea(painter, top->bounds_.intersected(area)); });
+    } else {
+        PaintControls(painter, area, nullptr);
     }
     if (!focusRects_.empty()) {
         // A dotted frame that inverts what lies beneath, so it stays visible on any picture.
@@ -287,6 +347,7 @@ void TWinControl::resizeEvent(QResizeEvent*)
     tiles_.Reset(size());
     for (TGraphicControl* c : graphics_)
         tiles_.Add(c, c->bounds_);
+    underlay_.Drop();
     Guarded([&] {
         Realign();
         if (OnResize)

@@ -2,11 +2,13 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/ControlTiles.h"
+#include "toolkit/Underlay.h"
 
 #include <QColor>
 #include <QRect>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +60,10 @@ public:
     void DrawFocusRect(const QRect& rect);
     bool HasFocusRect(const QRect& rect) const;
 
+    // The memory held by the picture of what lies under the topmost windowless control, kept while
+    // only that control moves (see TUnderlay); 0 when there is none.
+    std::size_t UnderlayBytes() const { return underlay_.Bytes(); }
+
     TNotifyEvent OnResize;
 
 protected:
@@ -78,8 +84,15 @@ private:
     friend class TGraphicControl;
     void AddChild(TControl* child);
     void RemoveChild(TControl* child);
-    // Asks for a repaint of an area that a windowless child changed, unless updates are held.
-    void ChildAreaChanged(const QRect& area);
+    // Asks for a repaint of an area that a windowless child changed (`moved`: by moving), unless
+    // updates are held.
+    void ChildAreaChanged(const TGraphicControl* child, const QRect& area, bool moved = false);
+    // Tells the picture under the top control what a change of a child means for it.
+    void NoteChildArea(const TGraphicControl* child, const QRect& area, bool moved);
+    // Repaints a visible child at once.
+    void RepaintChild(const TGraphicControl* child);
+    // The background and the children in an area, bottom first, leaving out `skip`.
+    void PaintControls(QPainter& painter, const QRect& area, const TGraphicControl* skip);
     // The place of a windowless child in graphics_, found by its stacking order.
     std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
     void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
@@ -89,6 +102,7 @@ private:
     std::vector<TControl*> children_;
     std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
     TControlTiles tiles_;
+    TUnderlay underlay_;
     std::int64_t added_ = 0;
     std::int64_t topZ_ = 0;
     std::int64_t bottomZ_ = 0;

@@ -1,0 +1,81 @@
+#include "PuzzleFixture.h"
+
+#include "toolkit/UpdateHold.h"
+
+#include <QScreen>
+
+#include <functional>
+
+namespace {
+
+using UnderlayTest = PuzzleFixture;
+
+// What the screen shows of the board, as painted step by step.
+QImage OnScreen(QWidget* window, QWidget* board)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().copy(board->geometry()).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The top piece moves over a pile and keeps a picture of what lies beneath it; then something
+// beneath changes, and its next moves over the same place must show exactly what a fresh paint of
+// the board shows, not the picture from before.
+TEST_F(UnderlayTest, MovesOnTopShowWhatAFreshPaintShowsAfterAnyChangeBeneath)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TPiece* top, TPiece* other)> change;
+    };
+    const Case cases[] = {
+        {"another piece moves", [this](TPiece*, TPiece* o) { o->SetBounds(o->Left() + 9, o->Top() + 5, o->Width(), o->Height()); }},
+        {"another piece turns", [this](TPiece*, TPiece* o) { o->Turn(true); }},
+        {"another piece leaves", [this](TPiece*, TPiece* o) { o->SetParent(box); }},
+        {"another piece hides", [this](TPiece*, TPiece* o) { o->SetVisible(false); }},
+        {"another piece goes to the bottom", [this](TPiece*, TPiece* o) { o->SendToBack(); }},
+        {"another piece comes on top and goes", [this](TPiece* top, TPiece* o) { o->BringToFront(); top->BringToFront(); }},
+        {"the top piece goes to the bottom", [this](TPiece* top, TPiece*) { top->SendToBack(); }},
+        {"another piece moves while updates are held",
+         [this](TPiece*, TPiece* o) {
+             TUpdateHold hold(board);
+             o->SetBounds(o->Left() - 6, o->Top() + 8, o->Width(), o->Height());
+         }},
+        {"the board changes colour", [this](TPiece*, TPiece*) { board->SetColor(QColor(90, 20, 40)); }},
+        {"the top piece turns", [this](TPiece* top, TPiece*) { top->Turn(false); }},
+        {"a frame is drawn and erased", [this](TPiece*, TPiece* o) {
+             board->DrawFocusRect(o->BoundsRect());
+             QCoreApplication::processEvents();
+             board->DrawFocusRect(o->BoundsRect());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cut(0, 6, 5);
+        PuzzleList->FBusy = true;
+        // A pile around (160, 160), so that every move on top passes over several pieces.
+        for (int i = 0; i < PuzzleList->Count(); ++i) {
+            TPiece* piece = PuzzleList->Items(i);
+            piece->SetParent(board);
+            piece->SetBounds(130 + (i * 13) % 60, 130 + (i * 29) % 60, piece->Width(), piece->Height());
+        }
+        TPiece* top = PuzzleList->Items(PuzzleList->Count() - 1);
+        TPiece* other = PuzzleList->Items(PuzzleList->Count() / 2);
+        top->BringToFront();
+        auto sweep = [&] {
+            for (int i = 0; i < 40; ++i) {
+                top->SetBounds(100 + 3 * i, 110 + 2 * i, top->Width(), top->Height());
+                QCoreApplication::processEvents();
+            }
+        };
+        sweep();
+        ASSERT_GT(board->UnderlayBytes(), 0u) << "the moves must be painted from the picture";
+        c.change(top, other);
+        QCoreApplication::processEvents();
+        sweep();
+        EXPECT_EQ(OnScreen(window.get(), board), board->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        PuzzleList->FBusy = false;
+        PuzzleList->Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        board->SetColor(QColor(0, 120, 120));
+    }
+}
