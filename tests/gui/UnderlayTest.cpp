@@ -51,15 +51,15 @@ TEST_F(UnderlayTest, MovesOnTopShowWhatAFreshPaintShowsAfterAnyChangeBeneath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cut(0, 6, 5);
-        PuzzleList->FBusy = true;
+        list->FBusy = true;
         // A pile around (160, 160), so that every move on top passes over several pieces.
-        for (int i = 0; i < PuzzleList->Count(); ++i) {
-            TPiece* piece = PuzzleList->Items(i);
+        for (int i = 0; i < list->Count(); ++i) {
+            TPiece* piece = list->Items(i);
             piece->SetParent(board);
             piece->SetBounds(130 + (i * 13) % 60, 130 + (i * 29) % 60, piece->Width(), piece->Height());
         }
-        TPiece* top = PuzzleList->Items(PuzzleList->Count() - 1);
-        TPiece* other = PuzzleList->Items(PuzzleList->Count() / 2);
+        TPiece* top = list->Items(list->Count() - 1);
+        TPiece* other = list->Items(list->Count() / 2);
         top->BringToFront();
         auto sweep = [&] {
             for (int i = 0; i < 40; ++i) {
@@ -73,8 +73,8 @@ TEST_F(UnderlayTest, MovesOnTopShowWhatAFreshPaintShowsAfterAnyChangeBeneath)
         QCoreApplication::processEvents();
         sweep();
         EXPECT_EQ(OnScreen(window.get(), board), board->grab().toImage().convertToFormat(QImage::Format_RGB32));
-        PuzzleList->FBusy = false;
-        PuzzleList->Clear();
+        list->FBusy = false;
+        list->Clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         board->SetColor(QColor(0, 120, 120));
     }
