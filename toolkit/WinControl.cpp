@@ -165,11 +165,14 @@ std::vector<TGraphicControl*>::iterator TWinControl::GraphicPosition(const TGrap
 
 void TWinControl::ChildAreaChanged(const TGraphicControl* child, const QRect& area, bool moved)
 {
-    NoteChildArea(child, area, moved);
-    if (updateHolds_ > 0)
+    if (updateHolds_ > 0) {
+        // The whole window is painted afresh when the hold ends; noting each of thousands of
+        // changes for the underlay would cost more than the changes themselves.
         updateHeld_ = true;
-    else
-        update(area);
+        return;
+    }
+    NoteChildArea(child, area, moved);
+    update(area);
 }
 
 void TWinControl::NoteChildArea(const TGraphicControl* child, const QRect& area, bool moved)
@@ -198,6 +201,7 @@ void TWinControl::EndUpdate()
         return;
     if (updateHeld_) {
         updateHeld_ = false;
+        underlay_.Drop();
         update();
     }
 }
