@@ -11,7 +11,6 @@
 
 namespace {
 
-const QColor kDarkEdge(0, 64, 64);
 const QColor kLightEdge(0, 160, 160);
 
 // A mark is a ring of eight pixels around a grid corner, lit from the upper left. Offsets are
@@ -47,7 +46,7 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
     canvas.fillRect(QRect(left, top, right - left, bottom - top), clBar);
     QPoint pen(left - 1, bottom);
     for (QPoint to : {QPoint(left - 1, top - 1), QPoint(right, top - 1)}) {
-        Line(canvas, pen, to, kDarkEdge);
+        Line(canvas, pen, to, clShadow);
         pen = to;
     }
     for (QPoint to : {QPoint(right, bottom), QPoint(left, bottom)}) {
@@ -62,7 +61,7 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
             for (QPoint p : kRingLight)
                 Dot(canvas, b.x() + p.x(), b.y() + p.y(), kLightEdge);
             for (QPoint p : kRingDark)
-                Dot(canvas, b.x() + p.x(), b.y() + p.y(), kDarkEdge);
+                Dot(canvas, b.x() + p.x(), b.y() + p.y(), clShadow);
         }
 }
 

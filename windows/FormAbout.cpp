@@ -69,7 +69,7 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     const QFont title = Font(QStringLiteral("Arial"), 21, true);
     const QString name = QStringLiteral("Qarvelo");
     // Painted in this order, the last on top: a raised title.
-    LabelNameShadow = label(PanelName, {38, 10}, title, QColor(0, 64, 64), name);
+    LabelNameShadow = label(PanelName, {38, 10}, title, clShadow, name);
     LabelNameLight = label(PanelName, {34, 4}, title, QColor(0, 208, 208), name);
     LabelNameFore = label(PanelName, {35, 5}, title, clYellow, name);
     LabelVersion = label(PanelMain, {196, 44}, Font(QStringLiteral("Arial"), 13), clYellow,

@@ -400,6 +400,13 @@ TEST_F(GameExtrasTest, ACrashLosesNoMoreThanTheChangesOfTheLastFewSeconds)
     EXPECT_EQ(Pieces(), moved);
 }
 
+// A window that never becomes active would leave the clock's rule untried.
+static void Activate(QWidget* window)
+{
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << qPrintable(window->objectName());
+}
+
 TEST_F(GameExtrasTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
 {
     QWidget other;
@@ -413,14 +420,10 @@ TEST_F(GameExtrasTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
         {"start (A)", [] {}, false},
         {"cut (C)", [this] { OpenPicture("sea/a.bmp"); }, false},
         {"spill (D)", [this] { Key(Qt::Key_F3); }, true},
-        {"another window active", [&] { other.show(); other.activateWindow(); QTest::qWaitForWindowActive(&other); }, false},
-        {"back", [this] { form->activateWindow(); QTest::qWaitForWindowActive(form.get()); }, true},
-        {"hint window active", [this] {
-             form->GraphButtonThumbnail->Click();
-             thumbnail->activateWindow();
-             QTest::qWaitForWindowActive(thumbnail.get());
-         }, true},
-        {"setup page (B)", [this] { Key(Qt::Key_F10); form->activateWindow(); QTest::qWaitForWindowActive(form.get()); }, false},
+        {"another window active", [&] { other.show(); Activate(&other); }, false},
+        {"back", [this] { Activate(form.get()); }, true},
+        {"hint window active", [this] { form->GraphButtonThumbnail->Click(); Activate(thumbnail.get()); }, true},
+        {"setup page (B)", [this] { Key(Qt::Key_F10); Activate(form.get()); }, false},
         {"continue (D)", [this] { form->GraphButtonContinue->Click(); }, true},
         {"edges", [this] { Key(Qt::Key_F5); }, true},
         {"cut again (C)", [this] { Key(Qt::Key_F2); }, false},
