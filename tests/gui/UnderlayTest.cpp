@@ -42,6 +42,16 @@ TEST_F(UnderlayTest, MovesOnTopShowWhatAFreshPaintShowsAfterAnyChangeBeneath)
          }},
         {"the board changes colour", [this](TPiece*, TPiece*) { board->SetColor(QColor(90, 20, 40)); }},
         {"the top piece turns", [this](TPiece* top, TPiece*) { top->Turn(false); }},
+        // The change and the move land in one repaint that lies wholly where the top piece asked
+        // for it: only the change's own notice can tell the picture that the piece beneath differs.
+        {"a piece beneath turns as the top one moves off it", [this](TPiece* top, TPiece* o) {
+             o->SetBounds(top->Left() + 1, top->Top(), o->Width(), o->Height());
+             QCoreApplication::processEvents();
+             top->SetBounds(top->Left() + 1, top->Top(), top->Width(), top->Height());
+             QCoreApplication::processEvents();
+             o->Turn(true);
+             top->SetBounds(top->Left() + 60, top->Top() + 40, top->Width(), top->Height());
+         }},
         {"a frame is drawn and erased", [this](TPiece*, TPiece* o) {
              board->DrawFocusRect(o->BoundsRect());
              QCoreApplication::processEvents();
