@@ -10,10 +10,11 @@
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Application.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Image.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
-#include "toolkit/Errors.h"
 #include "toolkit/Timer.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "toolkit/Animate.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Image.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"

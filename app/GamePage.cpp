@@ -3,6 +3,7 @@
 
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
+#include "toolkit/Image.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Palette.h"
 #include "toolkit/Panel.h"

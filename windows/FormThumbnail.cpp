@@ -1,7 +1,7 @@
 #include "windows/FormThumbnail.h"
 
 #include "toolkit/Errors.h"
-#include "toolkit/PaintBox.h"
+#include "toolkit/Image.h"
 #include "toolkit/Palette.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "controls/GraphButton.h"
 #include "engine/SavedGame.h"
-#include "toolkit/PaintBox.h"
+#include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
 

@@ -4,6 +4,7 @@
 #include "engine/SavedGame.h"
 #include "toolkit/Animate.h"
 #include "toolkit/DrawGrid.h"
+#include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"

@@ -2,6 +2,7 @@
 
 #include "controls/GraphButton.h"
 #include "toolkit/Application.h"
+#include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"

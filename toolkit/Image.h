@@ -1,0 +1,21 @@
+#pragma once
+
+#include "toolkit/Bitmap.h"
+#include "toolkit/GraphicControl.h"
+
+// A windowless picture: drawn at its top-left, centred, or stretched over the control.
+class TImage : public TGraphicControl {
+    Q_OBJECT
+public:
+    explicit TImage(QObject* owner = nullptr);
+    TBitmap& Picture() { return picture_; }
+    const TBitmap& Picture() const { return picture_; }
+    // Call after changing the picture in place.
+    void PictureChanged() { Invalidate(); }
+    bool Center = false;
+    bool Stretch = false;
+    void Paint(QPainter& canvas) override;
+
+private:
+    TBitmap picture_;
+};
