@@ -246,8 +246,8 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
             } else if (FBox && saved.Left && saved.Top) {
                 piece->SetBounds(*saved.Left, *saved.Top, width, height);
                 piece->TGraphicControl::SetParent(FBox); // to the front of the box
-                // The random place the box gives a piece is drawn all the same, so that the
-                // numbers drawn after a load do not depend on what the file held.
+                // The random place the box would give it is drawn all the same, as a load always
+                // has, so that a game seeded for a repeatable run draws the numbers it drew before.
                 static_cast<void>(piece->RandomPosition());
             } else {
                 piece->SetParent(FBox); // to the front of the box, at a random place

@@ -250,6 +250,55 @@ char* FormatInteger(int value, char* end)
 
 constexpr std::size_t MaxIntegerDigits = 11; // "-2147483648"
 
+// Lines of a text: a line ends at CR, LF or CR LF. Empty lines come out like any other.
+class TLines {
+public:
+    TLines(const char* begin, const char* end)
+        : next_(begin)
+        , end_(end)
+    {
+    }
+    // The next line, and whether it ends in CR LF; false at the end of the text.
+    bool Next(std::string_view& line, bool& crlf)
+    {
+        if (next_ >= end_)
+            return false;
+        // The next LF is kept between lines, so that a text whose lines end in CR alone is not
+        // searched to its end for every line.
+        if (lf_ == nullptr || lf_ < next_) {
+            lf_ = static_cast<const char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+            if (!lf_)
+                lf_ = end_;
+        }
+        const char* lineEnd = lf_;
+        if (const void* cr = std::memchr(next_, '\r', static_cast<std::size_t>(lf_ - next_)))
+            lineEnd = static_cast<const char*>(cr);
+        line = std::string_view(next_, static_cast<std::size_t>(lineEnd - next_));
+        crlf = end_ - lineEnd >= 2 && lineEnd[0] == '\r' && lineEnd[1] == '\n';
+        next_ = lineEnd == end_ ? end_ : lineEnd + (crlf ? 2 : 1);
+        return true;
+    }
+    const char* Position() const { return next_; }
+
+private:
+    const char* next_;
+    const char* const end_;
+    const char* lf_ = nullptr;
+};
+
+// The name of a section line, or nothing when the line is none: "[" after blanks, the name up to
+// the first "]" or the end of the line, without blanks at either end.
+std::optional<std::string_view> SectionLineName(std::string_view line)
+{
+    if (line.empty() || (line.front() != '[' && !IsBlank(line.front())))
+        return std::nullopt;
+    const std::string_view s = TrimBlanks(line);
+    if (s.empty() || s.front() != '[')
+        return std::nullopt;
+    const std::size_t close = s.find(']');
+    return TrimBlanks(close == std::string_view::npos ? s.substr(1) : s.substr(1, close - 1));
+}
+
 } // namespace
 
 template <class NameOf>
@@ -297,6 +346,7 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
         for (const std::string& earlier : names_)
             distinct_ = distinct_ && !SameName(earlier, trimmed);
         names_.emplace_back(trimmed);
+        lineStarts_.push_back(names_.back() + '=');
         hashes_.push_back(NameHash(trimmed));
     }
 }
@@ -320,92 +370,108 @@ TIniFile TIniFile::Create(const QString& fileName)
 
 void TIniFile::Parse()
 {
-    const std::string_view text(text_);
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const auto offset = [&](std::string_view part) { return static_cast<std::uint32_t>(part.data() - begin); };
-    // A game has about nine lines to a section of about a hundred bytes.
-    entries_.reserve(text.size() / 12);
-    sections_.reserve(text.size() / 100);
+    const char* const begin = text_.data();
+    const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
+    // About a hundred bytes to a section in a game.
+    sections_.reserve(text_.size() / 100);
     int current = -1;
-    const char* next = begin;
-    // The next LF at or after `next`, or the end: kept between lines, so that a file whose lines
-    // end in CR alone is not searched to its end for every line.
-    const char* lf = nullptr;
-    while (next < end) {
-        // A line ends at CR, LF or CR LF; empty lines are skipped below like blank ones.
-        if (lf == nullptr || lf < next) {
-            lf = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-            if (!lf)
-                lf = end;
+    // Whether the lines go into the current section's Body, to be taken apart when needed.
+    bool pending = false;
+    TLines lines(begin, begin + text_.size());
+    std::string_view line;
+    bool crlf = false;
+    for (;;) {
+        const char* const at = lines.Position();
+        const bool more = lines.Next(line, crlf);
+        const std::optional<std::string_view> name = more ? SectionLineName(line) : std::nullopt;
+        if (pending && (!more || name)) {
+            TSection& section = sections_[static_cast<std::size_t>(current)];
+            section.Body.Size = offset(at) - section.Body.At;
         }
-        const char* lineEnd = lf;
-        if (const void* cr = std::memchr(next, '\r', static_cast<std::size_t>(lf - next)))
-            lineEnd = static_cast<const char*>(cr);
-        const std::string_view line(next, static_cast<std::size_t>(lineEnd - next));
-        // Only a line that ends in CR LF and has nothing to trim can be copied as it stands.
-        const bool crlf = end - lineEnd >= 2 && lineEnd[0] == '\r' && lineEnd[1] == '\n';
-        next = lineEnd + (crlf ? 2 : 1);
-        if (line.empty())
+        if (!more)
+            break;
+        if (!name) {
+            if (!pending && current >= 0)
+                ParseLine(sections_[static_cast<std::size_t>(current)], line, crlf);
             continue;
-
-        std::string_view key, value;
-        bool plain = false;
-        // A key line as a writer gives it, "key=value" with nothing to trim, is taken apart at
-        // once; any other line goes the long way.
-        const char first = line.front();
-        if (!IsBlank(first) && first != ';' && first != '[' && !IsBlank(line.back())) {
-            const void* eq = std::memchr(line.data(), '=', line.size());
-            if (eq && eq != line.data() && !IsBlank(static_cast<const char*>(eq)[-1])) {
-                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
-                key = line.substr(0, at);
-                value = line.substr(at + 1);
-                plain = true;
-            }
         }
-        if (!plain) {
-            const std::string_view s = TrimBlanks(line);
-            if (s.empty() || s.front() == ';')
-                continue;
-            if (s.front() == '[') {
-                const std::size_t close = s.find(']');
-                const std::string_view name = TrimBlanks(close == std::string_view::npos ? s.substr(1) : s.substr(1, close - 1));
-                const std::uint32_t hash = NameHash(name);
-                current = FindSection(name, hash);
-                if (current < 0) {
-                    current = static_cast<int>(sections_.size());
-                    sectionIndex_.Insert(hash, current);
-                    TSection& added = sections_.emplace_back();
-                    added.Name = {offset(name), static_cast<std::uint32_t>(name.size())};
-                    added.Line = crlf && line.size() == name.size() + 2 && offset(name) == offset(line) + 1
-                        && line.back() == ']';
-                    added.Whole = added.Line;
-                    added.Text = {offset(line), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
-                }
-                lastSection_ = current;
-                continue;
-            }
-            const std::size_t eq = s.find('=');
-            if (eq == std::string_view::npos)
-                continue;
-            key = TrimBlanks(s.substr(0, eq));
-            value = s.substr(eq + 1);
-            if (key.empty())
-                continue;
-        }
-        if (current < 0)
+        const std::uint32_t hash = NameHash(*name);
+        current = FindSection(*name, hash);
+        if (current >= 0) {
+            // A section given again adds its keys to the first one, whose entries this needs.
+            MakeEntries(current);
+            pending = false;
             continue;
-        TSection& section = sections_[static_cast<std::size_t>(current)];
-        const std::uint32_t hash = NameHash(key);
-        if (FindKey(section, key, hash) >= 0)
-            continue; // the first of duplicate keys wins
-        TEntry entry;
-        entry.Key = {offset(key), static_cast<std::uint32_t>(key.size())};
-        entry.KeyHash = hash;
-        entry.Value = {offset(value), static_cast<std::uint32_t>(value.size())};
-        entry.Line = plain && crlf;
-        AddEntry(section, entry);
+        }
+        current = static_cast<int>(sections_.size());
+        sectionIndex_.Insert(hash, current);
+        TSection& added = sections_.emplace_back();
+        added.Name = {offset(name->data()), static_cast<std::uint32_t>(name->size())};
+        added.Line = crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']';
+        added.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
+        added.Pending = true;
+        added.Body = {offset(lines.Position()), 0};
+        lastSection_ = current;
+        pending = true;
     }
+}
+
+void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) const
+{
+    std::string_view key, value;
+    bool plain = false;
+    // A key line as a writer gives it, "key=value" with nothing to trim, is taken apart at once;
+    // any other line goes the long way.
+    if (!line.empty() && !IsBlank(line.front()) && line.front() != ';' && line.front() != '['
+        && !IsBlank(line.back())) {
+        const void* eq = std::memchr(line.data(), '=', line.size());
+        if (eq && eq != line.data() && !IsBlank(static_cast<const char*>(eq)[-1])) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
+            key = line.substr(0, at);
+            value = line.substr(at + 1);
+            plain = true;
+        }
+    }
+    if (!plain) {
+        const std::string_view s = TrimBlanks(line);
+        if (s.empty() || s.front() == ';')
+            return;
+        const std::size_t eq = s.find('=');
+        if (eq == std::string_view::npos)
+            return;
+        key = TrimBlanks(s.substr(0, eq));
+        value = s.substr(eq + 1);
+        if (key.empty())
+            return;
+    }
+    const std::uint32_t hash = NameHash(key);
+    if (FindKey(section, key, hash) >= 0)
+        return; // the first of duplicate keys wins
+    TEntry entry;
+    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.data()), static_cast<std::uint32_t>(key.size())};
+    entry.KeyHash = hash;
+    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.data()), static_cast<std::uint32_t>(value.size())};
+    entry.Line = plain && crlf;
+    AddEntry(section, entry);
+}
+
+void TIniFile::MakeEntries(int index) const
+{
+    TSection& section = sections_[static_cast<std::size_t>(index)];
+    if (!section.Pending)
+        return;
+    section.Pending = false;
+    section.First = section.Last = -1;
+    section.Count = 0;
+    // The entries tell again whether the section stands whole; its line does so far.
+    section.Text.Size = section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size());
+    section.Whole = section.Line;
+    const char* const body = text_.data() + section.Body.At;
+    TLines lines(body, body + section.Body.Size);
+    std::string_view line;
+    bool crlf = false;
+    while (lines.Next(line, crlf))
+        ParseLine(section, line, crlf);
 }
 
 TIniFile::TSpan TIniFile::Append(std::string_view s)
@@ -441,6 +507,7 @@ int TIniFile::FindSection(std::string_view name, std::uint32_t hash) const
 
 int TIniFile::FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const
 {
+    Q_ASSERT(!section.Pending);
     const auto keyOf = [&](int i) { return View(entries_[static_cast<std::size_t>(i)].Key); };
     if (!section.Index.Empty())
         return section.Index.Find(key, hash, keyOf);
@@ -456,6 +523,7 @@ const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& ke
     const int s = FindSection(TrimBlanks(sectionName.View()));
     if (s < 0)
         return nullptr;
+    MakeEntries(s);
     const TUtf8 keyUtf8(key);
     const std::string_view keyName = TrimBlanks(keyUtf8.View());
     const TSection& found = sections_[static_cast<std::size_t>(s)];
@@ -495,7 +563,7 @@ int TIniFile::SectionFor(std::string_view name)
     return found >= 0 ? found : AddSection(name, NameHash(name));
 }
 
-void TIniFile::AddEntry(TSection& section, const TEntry& entry)
+void TIniFile::AddEntry(TSection& section, const TEntry& entry) const
 {
     const int added = static_cast<int>(entries_.size());
     entries_.push_back(entry);
@@ -529,8 +597,10 @@ void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t ha
     AddEntry(section, entry);
 }
 
-void TIniFile::SetValue(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw)
+void TIniFile::SetValue(int index, std::string_view key, std::uint32_t hash, std::string_view raw)
 {
+    MakeEntries(index);
+    TSection& section = sections_[static_cast<std::size_t>(index)];
     const int found = FindKey(section, key, hash);
     if (found < 0) {
         AddLine(section, key, hash, raw);
@@ -548,7 +618,7 @@ void TIniFile::SetValue(std::string_view section, std::string_view key, std::str
     const std::string_view keyName = TrimBlanks(key);
     if (!IsSectionName(sectionName) || !IsKeyName(keyName))
         FailWrite();
-    SetValue(sections_[static_cast<std::size_t>(SectionFor(sectionName))], keyName, NameHash(keyName), raw);
+    SetValue(SectionFor(sectionName), keyName, NameHash(keyName), raw);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
@@ -592,6 +662,30 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         return;
     }
     const TSection& found = sections_[static_cast<std::size_t>(s)];
+    if (found.Pending && keys.writable_ && keys.distinct_) {
+        // Lines that begin with the keys in the order given, each with "=" right after it, are
+        // the first lines of their names (no two keys are one name), whatever follows them.
+        const char* p = text_.data() + found.Body.At;
+        const char* const end = p + found.Body.Size;
+        std::size_t k = 0;
+        for (; k < keys.Size(); ++k) {
+            const std::string& start = keys.lineStarts_[k];
+            if (static_cast<std::size_t>(end - p) < start.size() || std::memcmp(p, start.data(), start.size()) != 0)
+                break;
+            const char* const value = p + start.size();
+            p = value;
+            while (p < end && *p != '\r' && *p != '\n')
+                ++p;
+            values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            if (p < end && *p == '\r')
+                ++p;
+            if (p < end && *p == '\n' && p[-1] != '\n')
+                ++p;
+        }
+        if (k == keys.Size())
+            return;
+    }
+    MakeEntries(s);
     // The entry a writer puts next. A key spelt exactly as asked is the section's only key of that
     // name; any other is looked up as a single read would.
     int next = found.First;
@@ -623,45 +717,48 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     };
     const std::uint32_t hash = NameHash(name);
     const int found = FindSection(name, hash);
-    if (found >= 0 || !keys.distinct_ || count > ScannedKeys) {
-        TSection& target = sections_[static_cast<std::size_t>(found >= 0 ? found : AddSection(name, hash))];
+    if (found >= 0 || !keys.distinct_ || count == 0) {
+        const int target = found >= 0 ? found : AddSection(name, hash);
         for (std::size_t k = 0; k < count; ++k)
             SetValue(target, keys.names_[k], keys.hashes_[k], valueOf(k));
         return;
     }
 
-    // A new section of a few keys, none twice: its lines go straight into the text, and its
-    // entries are made in one go.
-    const int s = AddSection(name, hash);
-    TSection& added = sections_[static_cast<std::size_t>(s)];
-    const std::size_t first = entries_.size();
-    entries_.resize(first + count);
+    // A new section, whose keys none can stand twice: its lines go straight into the text, and
+    // its entries are made only if it is looked at again.
+    TSection& added = sections_[static_cast<std::size_t>(AddSection(name, hash))];
+    std::size_t size = 0;
+    for (const std::string& start : keys.lineStarts_)
+        size += start.size() + MaxIntegerDigits + LineEnd.size();
+    const std::size_t bodyAt = text_.size();
+    text_.resize(bodyAt + size);
+    char* const body = text_.data() + bodyAt;
+    char* out = body;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::string& key = keys.names_[k];
-        const std::string_view value = valueOf(k);
-        TEntry& entry = entries_[first + k];
-        entry.Key = {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(key.size())};
-        entry.KeyHash = keys.hashes_[k];
-        entry.Value = {entry.Key.End() + 1, static_cast<std::uint32_t>(value.size())};
-        entry.Next = k + 1 < count ? static_cast<int>(first + k + 1) : -1;
-        entry.Line = true;
-        const std::size_t lineSize = key.size() + 1 + value.size() + LineEnd.size();
-        const std::size_t at = text_.size();
-        text_.resize(at + lineSize);
-        char* out = text_.data() + at;
-        std::memcpy(out, key.data(), key.size());
-        out += key.size();
-        *out++ = '=';
-        std::memcpy(out, value.data(), value.size());
-        out += value.size();
+        const std::string& start = keys.lineStarts_[k];
+        std::memcpy(out, start.data(), start.size());
+        out += start.size();
+        const int value = values[k];
+        std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+        if (value < 0)
+            *out++ = '-';
+        std::size_t length = 1;
+        for (std::uint32_t rest = magnitude / 10; rest != 0; rest /= 10)
+            ++length;
+        out += length;
+        char* digit = out;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
         std::memcpy(out, LineEnd.data(), LineEnd.size());
+        out += LineEnd.size();
     }
-    if (count > 0) {
-        added.First = static_cast<int>(first);
-        added.Last = static_cast<int>(first + count - 1);
-        added.Count = count;
-        added.Text.Size = static_cast<std::uint32_t>(text_.size()) - added.Text.At;
-    }
+    text_.resize(bodyAt + static_cast<std::size_t>(out - body));
+    added.Pending = true;
+    added.Body = {static_cast<std::uint32_t>(bodyAt), static_cast<std::uint32_t>(out - body)};
+    added.Count = count;
+    added.Text.Size += added.Body.Size;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -695,7 +792,10 @@ bool TIniFile::SectionExists(const QString& section) const
 {
     const TUtf8 name(section);
     const int s = FindSection(TrimBlanks(name.View()));
-    return s >= 0 && sections_[static_cast<std::size_t>(s)].Count > 0;
+    if (s < 0)
+        return false;
+    MakeEntries(s);
+    return sections_[static_cast<std::size_t>(s)].Count > 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
@@ -705,23 +805,49 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const
 
 void TIniFile::UpdateFile() const
 {
-    std::string bytes;
-    bytes.reserve(text_.size());
     // Lines that stand in text_ as the file must have them are copied in runs, as long as each
-    // follows the one before: a file written anew is one run, a file read and changed a few.
-    std::size_t runAt = 0, runEnd = 0;
+    // follows the one before: a file written anew is one run, written as it stands without a
+    // copy; a file read and changed is a few.
+    std::string bytes;
+    TSpan single; // the first run, while nothing else is in `bytes`
+    bool copied = false;
+    TSpan run;
     const auto flush = [&] {
-        bytes.append(text_, runAt, runEnd - runAt);
-        runAt = runEnd = 0;
-    };
-    const auto copy = [&](std::size_t at, std::size_t size) {
-        if (at != runEnd || runEnd == 0) {
-            flush();
-            runAt = at;
+        if (run.Size == 0)
+            return;
+        if (!copied && single.Size == 0) {
+            single = run;
+        } else {
+            if (!copied) {
+                bytes.reserve(text_.size());
+                bytes.append(View(single));
+                copied = true;
+            }
+            bytes.append(View(run));
         }
-        runEnd = at + size;
+        run = {};
     };
-    for (const TSection& section : sections_) {
+    const auto copy = [&](std::uint32_t at, std::uint32_t size) {
+        if (run.Size == 0 || at != run.End()) {
+            flush();
+            run.At = at;
+        }
+        run.Size = at + size - run.At;
+    };
+    // Text made here rather than copied.
+    const auto write = [&](std::string_view s) {
+        flush();
+        if (!copied) {
+            bytes.reserve(text_.size());
+            bytes.append(View(single));
+            copied = true;
+        }
+        bytes.append(s);
+    };
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const TSection& section = sections_[s];
+        if (section.Pending && !section.Whole)
+            MakeEntries(static_cast<int>(s));
         if (section.Count == 0)
             continue;
         if (section.Whole) {
@@ -729,33 +855,32 @@ void TIniFile::UpdateFile() const
             continue;
         }
         if (section.Line) {
-            copy(section.Name.At - 1, section.Name.Size + 1 + 1 + LineEnd.size());
+            copy(section.Name.At - 1, section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size()));
         } else {
-            flush();
-            bytes += '[';
-            bytes += View(section.Name);
-            bytes += ']';
-            bytes += LineEnd;
+            write("[");
+            write(View(section.Name));
+            write("]");
+            write(LineEnd);
         }
         for (int i = section.First; i >= 0; i = entries_[static_cast<std::size_t>(i)].Next) {
             const TEntry& entry = entries_[static_cast<std::size_t>(i)];
             if (entry.Line) {
-                copy(entry.Key.At, entry.Key.Size + 1 + entry.Value.Size + LineEnd.size());
+                copy(entry.Key.At, entry.Key.Size + 1 + entry.Value.Size + static_cast<std::uint32_t>(LineEnd.size()));
             } else {
-                flush();
-                bytes += View(entry.Key);
-                bytes += '=';
-                bytes += View(entry.Value);
-                bytes += LineEnd;
+                write(View(entry.Key));
+                write("=");
+                write(View(entry.Value));
+                write(LineEnd);
             }
         }
     }
     flush();
+    const std::string_view file = copied ? std::string_view(bytes) : View(single);
 
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !file.commit())
+    QSaveFile out(fileName_);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(file.data(), static_cast<qint64>(file.size())) != static_cast<qint64>(file.size())
+        || !out.commit())
         FailWrite();
 }
 

@@ -71,6 +71,7 @@ public:
     private:
         friend class TIniFile;
         std::vector<std::string> names_; // UTF-8, without blanks at either end
+        std::vector<std::string> lineStarts_; // each name with "=" after it
         std::vector<std::uint32_t> hashes_;
         bool writable_ = true; // every name one the file can hold
         bool distinct_ = true; // no two names one key
@@ -126,41 +127,51 @@ private:
         std::size_t count_ = 0;
     };
     // A section's entries lie in entries_, linked in write order: no list of its own per section.
+    // A section read from the file, or written whole by WriteIntegers, keeps its key lines as
+    // text, Body, until something needs its entries: a game's sections are mostly read once in
+    // the order they stand, or written and saved without being looked at again.
     struct TSection {
         TSpan Name; // without blanks at either end
         int First = -1;
         int Last = -1;
-        std::size_t Count = 0;
+        std::size_t Count = 0; // known only once the entries are made, or written whole
         bool Line = false; // text_ holds the line "[name]" CR LF from just before Name.At
         // Whether text_ holds the whole section, its line and its keys' lines, as the file gets
         // it, at Text: true while it is read or written line after line and no value is replaced.
         bool Whole = false;
         TSpan Text;
+        bool Pending = false; // the entries are not made yet: the key lines are Body
+        TSpan Body;
         TNameIndex Index; // made only once the section holds many keys; short ones are scanned
     };
 
     TIniFile() = default;
     void Parse();
+    // Makes the entries of a section whose key lines are still text; nothing for any other.
+    void MakeEntries(int section) const;
+    // A line of a section that is no section line: a key, or nothing to keep.
+    void ParseLine(TSection& section, std::string_view line, bool crlf) const;
     std::string_view View(TSpan span) const { return std::string_view(text_).substr(span.At, span.Size); }
     TSpan Append(std::string_view s);
     int FindSection(std::string_view name) const; // trimmed name; -1 when missing
     int FindSection(std::string_view name, std::uint32_t hash) const; // by the index alone
     const TEntry* Find(const QString& section, const QString& key) const;
-    // Trimmed key and its NameHash; -1 when missing.
+    // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
     int FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const;
     // Trimmed name, not yet present, and its NameHash; the index of the section.
     int AddSection(std::string_view name, std::uint32_t hash);
     int SectionFor(std::string_view name); // trimmed name; index of the section, added when new
     void AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw);
-    void AddEntry(TSection& section, const TEntry& entry);
+    void AddEntry(TSection& section, const TEntry& entry) const;
     void SetValue(std::string_view section, std::string_view key, std::string_view raw);
-    void SetValue(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw);
+    void SetValue(int section, std::string_view key, std::uint32_t hash, std::string_view raw);
     [[noreturn]] void FailWrite() const;
 
     QString fileName_;
     std::string text_;
-    std::vector<TSection> sections_;
-    std::vector<TEntry> entries_;
+    // Entries are made from the text when first needed, also by a reader: hence mutable.
+    mutable std::vector<TSection> sections_;
+    mutable std::vector<TEntry> entries_;
     TNameIndex sectionIndex_;
     // The section the last call found: a game reads and writes its keys section by section.
     mutable int lastSection_ = -1;
