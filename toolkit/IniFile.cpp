@@ -335,6 +335,16 @@ void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
     ++count_;
 }
 
+void TIniFile::TNameIndex::Reserve(std::size_t items)
+{
+    if (!slots_.empty())
+        return;
+    std::size_t size = 64;
+    while (size < items * 2)
+        size *= 2;
+    slots_.assign(size, TSlot());
+}
+
 TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
 {
     names_.reserve(names.size());
@@ -374,6 +384,7 @@ void TIniFile::Parse()
     const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
     // About a hundred bytes to a section in a game.
     sections_.reserve(text_.size() / 100);
+    sectionIndex_.Reserve(text_.size() / 100);
     int current = -1;
     // Whether the lines go into the current section's Body, to be taken apart when needed.
     bool pending = false;

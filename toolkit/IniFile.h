@@ -117,6 +117,8 @@ private:
         template <class NameOf>
         int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
         void Insert(std::uint32_t hash, int item);
+        // Room for `items` without growing, when it is still empty.
+        void Reserve(std::size_t items);
 
     private:
         struct TSlot {
