@@ -234,6 +234,25 @@ private:
     std::string_view view_;
 };
 
+// Whether the bytes at `p`, of which there are enough, begin with `s`: compared a word at a time,
+// as the names compared are short and compared by the thousand.
+bool StartsWith(const char* p, const std::string& s)
+{
+    const std::size_t n = s.size();
+    if (n < sizeof(std::uint64_t))
+        return std::equal(s.begin(), s.end(), p);
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    for (std::size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
+        if (word(p + i) != word(s.data() + i))
+            return false;
+    const std::size_t last = n - sizeof(std::uint64_t);
+    return word(p + last) == word(s.data() + last);
+}
+
 // Decimal digits of `value`, with a minus sign when negative, made in place and ending at `end`.
 char* FormatInteger(int value, char* end)
 {
@@ -279,12 +298,32 @@ public:
         return true;
     }
     const char* Position() const { return next_; }
+    // Goes on from `p`, the start of a line.
+    void Seek(const char* p) { next_ = p; }
 
 private:
     const char* next_;
     const char* const end_;
     const char* lf_ = nullptr;
 };
+
+// The start of the first line from `from` (a line's start) on that is a section line, "[" after
+// blanks, or `end`. A section line is found by its "[" at once, without going through the lines
+// before it; a "[" inside a line is passed over.
+const char* NextSectionLine(const char* from, const char* end)
+{
+    for (const char* p = from;;) {
+        const auto* open = static_cast<const char*>(std::memchr(p, '[', static_cast<std::size_t>(end - p)));
+        if (!open)
+            return end;
+        const char* start = open;
+        while (start > from && IsBlank(start[-1]))
+            --start;
+        if (start == from || start[-1] == '\n' || start[-1] == '\r')
+            return start;
+        p = open + 1;
+    }
+}
 
 // The name of a section line, or nothing when the line is none: "[" after blanks, the name up to
 // the first "]" or the end of the line, without blanks at either end.
@@ -392,17 +431,19 @@ void TIniFile::Parse()
     std::string_view line;
     bool crlf = false;
     for (;;) {
-        const char* const at = lines.Position();
-        const bool more = lines.Next(line, crlf);
-        const std::optional<std::string_view> name = more ? SectionLineName(line) : std::nullopt;
-        if (pending && (!more || name)) {
+        if (pending) {
+            // Its lines are passed over whole, up to the next section line.
             TSection& section = sections_[static_cast<std::size_t>(current)];
-            section.Body.Size = offset(at) - section.Body.At;
+            const char* const next = NextSectionLine(lines.Position(), begin + text_.size());
+            section.Body.Size = offset(next) - section.Body.At;
+            lines.Seek(next);
+            pending = false;
         }
-        if (!more)
+        if (!lines.Next(line, crlf))
             break;
+        const std::optional<std::string_view> name = SectionLineName(line);
         if (!name) {
-            if (!pending && current >= 0)
+            if (current >= 0)
                 ParseLine(sections_[static_cast<std::size_t>(current)], line, crlf);
             continue;
         }
@@ -411,7 +452,6 @@ void TIniFile::Parse()
         if (current >= 0) {
             // A section given again adds its keys to the first one, whose entries this needs.
             MakeEntries(current);
-            pending = false;
             continue;
         }
         current = static_cast<int>(sections_.size());
@@ -681,7 +721,7 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         std::size_t k = 0;
         for (; k < keys.Size(); ++k) {
             const std::string& start = keys.lineStarts_[k];
-            if (static_cast<std::size_t>(end - p) < start.size() || std::memcmp(p, start.data(), start.size()) != 0)
+            if (static_cast<std::size_t>(end - p) < start.size() || !StartsWith(p, start))
                 break;
             const char* const value = p + start.size();
             p = value;

@@ -490,6 +490,9 @@ TEST_F(IniFileTest, ReadsAListOfKeysAsSingleReadsWould)
                                  "Petal bottom=9999999999\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\nOrientation=0\r\n",
          {1, none, INT_MIN, none, 0, 192, 122, 0}},
         {"empty section", "", Values(8, none)},
+        {"a bracket inside a value", "Note=a[b]\r\n" + plain, written},
+        {"a section line after blanks ends the section", plain.first(plain.indexOf("Orientation")) + "\t[9]\r\nOrientation=3\r\n",
+         {1, 0, 2, -1, 0, 192, 122, none}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
