@@ -167,6 +167,9 @@ struct TBusyScope {
 void TPuzzleList::SaveToIni(TIniFile& ini)
 {
     THourGlass hourglass;
+    // A piece's section takes about a hundred bytes: eight keys of a few digits.
+    constexpr std::size_t PieceSectionBytes = 128;
+    ini.Reserve(static_cast<std::size_t>(Count()), static_cast<std::size_t>(Count()) * PieceSectionBytes);
     ini.WriteInteger(GameSection, CountKey, Count());
     ini.WriteInteger(GameSection, OriginXKey, FOrigin.x());
     ini.WriteInteger(GameSection, OriginYKey, FOrigin.y());

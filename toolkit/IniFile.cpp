@@ -358,14 +358,8 @@ int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const 
 void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
 {
     // Kept at most half full, so that a search soon meets an empty slot.
-    if ((count_ + 1) * 2 > slots_.size()) {
-        std::vector<TSlot> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(64, old.size() * 2), TSlot());
-        count_ = 0;
-        for (const TSlot& slot : old)
-            if (slot.Item >= 0)
-                Insert(slot.Hash, slot.Item);
-    }
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(std::max<std::size_t>(64, slots_.size() * 2));
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].Item >= 0)
@@ -376,12 +370,21 @@ void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
 
 void TIniFile::TNameIndex::Reserve(std::size_t items)
 {
-    if (!slots_.empty())
-        return;
-    std::size_t size = 64;
+    std::size_t size = std::max<std::size_t>(64, slots_.size());
     while (size < items * 2)
         size *= 2;
+    if (size > slots_.size())
+        Rehash(size);
+}
+
+void TIniFile::TNameIndex::Rehash(std::size_t size)
+{
+    std::vector<TSlot> old = std::move(slots_);
     slots_.assign(size, TSlot());
+    count_ = 0;
+    for (const TSlot& slot : old)
+        if (slot.Item >= 0)
+            Insert(slot.Hash, slot.Item);
 }
 
 TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
@@ -837,6 +840,13 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 {
     WriteInteger(section, key, value ? 1 : 0);
+}
+
+void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
+{
+    sections_.reserve(sections_.size() + sections);
+    sectionIndex_.Reserve(sections_.size() + sections);
+    text_.reserve(text_.size() + bytes);
 }
 
 bool TIniFile::SectionExists(const QString& section) const

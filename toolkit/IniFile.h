@@ -83,6 +83,10 @@ public:
     // As WriteInteger for every key in turn, with the value at the same place of `values`.
     void WriteIntegers(std::string_view section, const TKeys& keys, std::span<const int> values);
 
+    // Room for this many more sections and bytes of text, for a writer that knows how much it
+    // is about to write: a game of thousands of sections is then written without growing.
+    void Reserve(std::size_t sections, std::size_t bytes);
+
     // A section exists when it holds at least one key.
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -117,10 +121,11 @@ private:
         template <class NameOf>
         int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
         void Insert(std::uint32_t hash, int item);
-        // Room for `items` without growing, when it is still empty.
+        // Room for `items` in all without growing.
         void Reserve(std::size_t items);
 
     private:
+        void Rehash(std::size_t size);
         struct TSlot {
             std::uint32_t Hash = 0;
             int Item = -1;
