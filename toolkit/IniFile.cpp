@@ -594,11 +594,19 @@ const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& ke
     return k < 0 ? nullptr : &entries_[static_cast<std::size_t>(k)];
 }
 
-int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
+int TIniFile::NewSection(std::uint32_t hash)
 {
     const int added = static_cast<int>(sections_.size());
     sectionIndex_.Insert(hash, added);
-    TSection& section = sections_.emplace_back();
+    sections_.emplace_back();
+    lastSection_ = added;
+    return added;
+}
+
+int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
+{
+    const int added = NewSection(hash);
+    TSection& section = sections_[static_cast<std::size_t>(added)];
     // Written in the form the file gets, so that UpdateFile copies it as it stands.
     const auto at = static_cast<std::uint32_t>(text_.size());
     text_ += '[';
@@ -607,7 +615,6 @@ int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
     text_ += LineEnd;
     section.Line = section.Whole = true;
     section.Text = {at, static_cast<std::uint32_t>(text_.size()) - at};
-    lastSection_ = added;
     return added;
 }
 
@@ -763,35 +770,37 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     if (!IsSectionName(name) || !keys.writable_)
         FailWrite();
     const std::size_t count = keys.Size();
-    char digits[MaxIntegerDigits];
-    char* const digitsEnd = digits + std::size(digits);
-    const auto valueOf = [&](std::size_t k) {
-        const char* p = FormatInteger(values[k], digitsEnd);
-        return std::string_view(p, static_cast<std::size_t>(digitsEnd - p));
-    };
     const std::uint32_t hash = NameHash(name);
     const int found = FindSection(name, hash);
-    if (found >= 0 || !keys.distinct_ || count == 0) {
+    // A new section, whose keys none can stand twice, is made whole in a buffer of its own and
+    // added to the text at once; its entries are made only if it is looked at again.
+    char buffer[512];
+    std::size_t size = 1 + name.size() + 1 + LineEnd.size();
+    for (const std::string& start : keys.lineStarts_)
+        size += start.size() + MaxIntegerDigits + LineEnd.size();
+    if (found >= 0 || !keys.distinct_ || count == 0 || size > sizeof buffer) {
         const int target = found >= 0 ? found : AddSection(name, hash);
-        for (std::size_t k = 0; k < count; ++k)
-            SetValue(target, keys.names_[k], keys.hashes_[k], valueOf(k));
+        for (std::size_t k = 0; k < count; ++k) {
+            char digits[MaxIntegerDigits];
+            char* const end = digits + std::size(digits);
+            const char* p = FormatInteger(values[k], end);
+            SetValue(target, keys.names_[k], keys.hashes_[k], std::string_view(p, static_cast<std::size_t>(end - p)));
+        }
         return;
     }
 
-    // A new section, whose keys none can stand twice: its lines go straight into the text, and
-    // its entries are made only if it is looked at again.
-    TSection& added = sections_[static_cast<std::size_t>(AddSection(name, hash))];
-    std::size_t size = 0;
-    for (const std::string& start : keys.lineStarts_)
-        size += start.size() + MaxIntegerDigits + LineEnd.size();
-    const std::size_t bodyAt = text_.size();
-    text_.resize(bodyAt + size);
-    char* const body = text_.data() + bodyAt;
-    char* out = body;
+    char* out = buffer;
+    const auto put = [&](std::string_view s) {
+        std::memcpy(out, s.data(), s.size());
+        out += s.size();
+    };
+    *out++ = '[';
+    put(name);
+    *out++ = ']';
+    put(LineEnd);
+    const auto header = static_cast<std::uint32_t>(out - buffer);
     for (std::size_t k = 0; k < count; ++k) {
-        const std::string& start = keys.lineStarts_[k];
-        std::memcpy(out, start.data(), start.size());
-        out += start.size();
+        put(keys.lineStarts_[k]);
         const int value = values[k];
         std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         if (value < 0)
@@ -805,14 +814,18 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
             *--digit = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        std::memcpy(out, LineEnd.data(), LineEnd.size());
-        out += LineEnd.size();
+        put(LineEnd);
     }
-    text_.resize(bodyAt + static_cast<std::size_t>(out - body));
+    const auto at = static_cast<std::uint32_t>(text_.size());
+    const auto whole = static_cast<std::uint32_t>(out - buffer);
+    text_.append(buffer, whole);
+    TSection& added = sections_[static_cast<std::size_t>(NewSection(hash))];
+    added.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
+    added.Line = added.Whole = true;
+    added.Text = {at, whole};
     added.Pending = true;
-    added.Body = {static_cast<std::uint32_t>(bodyAt), static_cast<std::uint32_t>(out - body)};
+    added.Body = {at + header, whole - header};
     added.Count = count;
-    added.Text.Size += added.Body.Size;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)

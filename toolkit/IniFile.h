@@ -165,6 +165,9 @@ private:
     const TEntry* Find(const QString& section, const QString& key) const;
     // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
     int FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const;
+    // A section record for a name not yet present, by its NameHash, and its index; its text is
+    // the caller's to add.
+    int NewSection(std::uint32_t hash);
     // Trimmed name, not yet present, and its NameHash; the index of the section.
     int AddSection(std::string_view name, std::uint32_t hash);
     int SectionFor(std::string_view name); // trimmed name; index of the section, added when new
