@@ -11,9 +11,11 @@
 
 #include <QFileInfo>
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 const std::array<QString, 4> SideKeyNames = {
@@ -38,6 +40,27 @@ const QString TopKey = QStringLiteral("Top");
 const QString OrientationKey = QStringLiteral("Orientation");
 const QString FittedWidthKey = QStringLiteral("Fitted width");
 const QString FittedHeightKey = QStringLiteral("Fitted height");
+
+// The keys of a piece's section, in the order they are written.
+enum TPieceKey : std::size_t { pkParent, pkPetals, pkLeft = pkPetals + 4, pkTop, pkOrientation, PieceKeyCount };
+
+const TIniFile::TKeys& PieceKeys()
+{
+    static const TIniFile::TKeys keys {ParentKey,       SideKeyNames[0], SideKeyNames[1], SideKeyNames[2],
+                                       SideKeyNames[3], LeftKey,         TopKey,          OrientationKey};
+    return keys;
+}
+
+// The name of a piece's section: its index in decimal.
+struct TPieceSection {
+    explicit TPieceSection(int index)
+        : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, index).ptr - text))
+    {
+    }
+    std::string_view View() const { return std::string_view(text, size); }
+    char text[12];
+    std::size_t size;
+};
 
 // The petal fields of a piece, indexed by side like SideKeyNames.
 constexpr std::array<int TPiece::*, 4> SideFields = {
@@ -80,33 +103,33 @@ struct TSavedPiece {
 
 TSavedPiece ReadPiece(const TIniFile& ini, int index)
 {
-    const QString section = QString::number(index);
+    std::array<std::optional<int>, PieceKeyCount> values;
+    ini.ReadNumbers(TPieceSection(index).View(), PieceKeys(), values);
     TSavedPiece saved;
 
-    if (const std::optional<int> parent = ini.ReadNumber(section, ParentKey)) {
+    if (const std::optional<int> parent = values[pkParent]) {
         if (*parent != 0 && *parent != 1)
             Damaged();
         saved.OnBoard = *parent == 1;
     }
 
-    // One more than any petal id can be: it marks a missing key or one that holds no number.
+    // A petal id must be there, and be one of the shapes' (negative for a socket).
     const int shapes = Petals->ShapeCount();
-    const int bad = shapes + 1;
     for (std::size_t side = 0; side < SideKeyNames.size(); ++side) {
-        const int id = ini.ReadInteger(section, SideKeyNames[side], bad);
-        if (id < -shapes || id > shapes)
+        const std::optional<int> id = values[pkPetals + side];
+        if (!id || *id < -shapes || *id > shapes)
             Damaged();
-        saved.Petals[side] = id;
+        saved.Petals[side] = *id;
     }
 
-    if (const std::optional<int> orientation = ini.ReadNumber(section, OrientationKey)) {
+    if (const std::optional<int> orientation = values[pkOrientation]) {
         if (*orientation < 0 || *orientation > 3)
             Damaged();
         saved.Orientation = static_cast<std::uint8_t>(*orientation);
     }
 
-    saved.Left = ini.ReadNumber(section, LeftKey);
-    saved.Top = ini.ReadNumber(section, TopKey);
+    saved.Left = values[pkLeft];
+    saved.Top = values[pkTop];
     if ((saved.Left && !IsSavedCoordinate(*saved.Left)) || (saved.Top && !IsSavedCoordinate(*saved.Top)))
         Damaged();
     return saved;
@@ -144,19 +167,23 @@ struct TBusyScope {
 void TPuzzleList::SaveToIni(TIniFile& ini)
 {
     THourGlass hourglass;
+    // A piece's section takes about a hundred bytes: eight keys of a few digits.
+    constexpr std::size_t PieceSectionBytes = 128;
+    ini.Reserve(static_cast<std::size_t>(Count()), static_cast<std::size_t>(Count()) * PieceSectionBytes);
     ini.WriteInteger(GameSection, CountKey, Count());
     ini.WriteInteger(GameSection, OriginXKey, FOrigin.x());
     ini.WriteInteger(GameSection, OriginYKey, FOrigin.y());
     for (int i = 0; i < Count(); ++i) {
         const TPiece* piece = Items(i);
-        const QString section = QString::number(i);
-        ini.WriteBool(section, ParentKey, FBoard && piece->Parent() == FBoard);
+        std::array<int, PieceKeyCount> values;
+        values[pkParent] = FBoard && piece->Parent() == FBoard ? 1 : 0;
         // The ids of the current orientation, stored with it and restored without turning.
-        for (std::size_t side = 0; side < SideKeyNames.size(); ++side)
-            ini.WriteInteger(section, SideKeyNames[side], piece->*SideFields[side]);
-        ini.WriteInteger(section, LeftKey, piece->Left());
-        ini.WriteInteger(section, TopKey, piece->Top());
-        ini.WriteInteger(section, OrientationKey, piece->FOrientation);
+        for (std::size_t side = 0; side < SideFields.size(); ++side)
+            values[pkPetals + side] = piece->*SideFields[side];
+        values[pkLeft] = piece->Left();
+        values[pkTop] = piece->Top();
+        values[pkOrientation] = piece->FOrientation;
+        ini.WriteIntegers(TPieceSection(i).View(), PieceKeys(), values);
     }
 }
 
@@ -191,28 +218,49 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
         const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
         TUpdateHold holdBoard(FBoard);
         TUpdateHold holdBox(FBox);
-        // Every piece leaves the board, last first, and comes back in order to the panel it was
-        // saved on: taking thousands of pieces out of the middle of the board's list one by one
-        // would move the rest of the list each time. The board keeps the order CreatePieces gave.
-        for (int i = Count() - 1; i >= 0; --i)
+        // The pieces from the first one bound for the box on leave the board, last first, and
+        // come back in order to the panel they were saved on: taking thousands of pieces out of
+        // the middle of the board's list one by one would move the rest of the list each time.
+        // The board keeps the order CreatePieces gave.
+        int firstInBox = Count();
+        for (int i = 0; i < Count(); ++i) {
+            if (!pieces[static_cast<std::size_t>(i)].OnBoard) {
+                firstInBox = i;
+                break;
+            }
+        }
+        for (int i = Count() - 1; i >= firstInBox; --i)
             Items(i)->TGraphicControl::SetParent(nullptr);
         for (int i = 0; i < Count(); ++i) {
             TPiece* piece = Items(i);
             const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
-            if (saved.OnBoard)
-                piece->TGraphicControl::SetParent(FBoard);
-            else
-                piece->SetParent(FBox); // to the front of the box, at a random place
             for (std::size_t side = 0; side < SideFields.size(); ++side)
                 piece->*SideFields[side] = saved.Petals[side];
             piece->FOrientation = saved.Orientation;
-            piece->SetBounds(saved.Left.value_or(piece->Left()), saved.Top.value_or(piece->Top()),
-                             piece->Width(), piece->Height());
-            // Keeps a board piece where it was relative to the grid, which may lie elsewhere now.
-            if (FBoard && piece->Parent() == FBoard)
-                piece->MoveBy(shift);
+            // A piece is given its place before it joins its panel where it can, so that the panel
+            // notes it once, where it ends up.
+            const int width = piece->Width(), height = piece->Height();
+            if (saved.OnBoard) {
+                piece->SetBounds(saved.Left.value_or(piece->Left()), saved.Top.value_or(piece->Top()), width, height);
+                piece->TGraphicControl::SetParent(FBoard);
+                // Keeps the piece where it was relative to the grid, which may lie elsewhere now.
+                if (FBoard)
+                    piece->MoveBy(shift);
+            } else if (FBox && saved.Left && saved.Top) {
+                piece->SetBounds(*saved.Left, *saved.Top, width, height);
+                piece->TGraphicControl::SetParent(FBox); // to the front of the box
+                // The random place the box would give it is drawn all the same, as a load always
+                // has, so that a game seeded for a repeatable run draws the numbers it drew before.
+                static_cast<void>(piece->RandomPosition());
+            } else {
+                piece->SetParent(FBox); // to the front of the box, at a random place
+                piece->SetBounds(saved.Left.value_or(piece->Left()), saved.Top.value_or(piece->Top()), width, height);
+            }
             piece->BuildImage();
         }
+        // The pieces placed straight into the box above have reported no move of their own.
+        if (Count() > 0)
+            Changed();
     } catch (...) {
         Clear();
         throw;

@@ -13,65 +13,86 @@
 
 namespace {
 
-bool IsBlank(QChar c)
+constexpr std::string_view LineEnd = "\r\n";
+
+bool IsBlank(char c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
 }
 
-QStringView TrimBlanks(QStringView s)
+std::string_view TrimBlanks(std::string_view s)
 {
-    qsizetype begin = 0, end = s.size();
+    std::size_t begin = 0, end = s.size();
     while (begin < end && IsBlank(s[begin]))
         ++begin;
     while (end > begin && IsBlank(s[end - 1]))
         --end;
-    return s.sliced(begin, end - begin);
+    return s.substr(begin, end - begin);
 }
 
-// Lookup form of a section or key name: letter case and surrounding blanks do not count.
-QString Fold(QStringView name)
+bool IsAscii(char c)
 {
-    return TrimBlanks(name).toString().toCaseFolded();
+    return static_cast<unsigned char>(c) < 0x80;
 }
 
-char16_t LowerAscii(char16_t c)
+char LowerAscii(char c)
 {
-    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Lookup form of a name holding other than ASCII: letter case and surrounding blanks do not count.
+QString Fold(std::string_view name)
+{
+    const std::string_view s = TrimBlanks(name);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toCaseFolded();
 }
 
 // Whether two trimmed names are one: equal once folded. Names are nearly always ASCII, where
 // folding is lowering A..Z, compared here without making the folded forms. Folding keeps an ASCII
 // character where it stands and folds no character to nothing, so the first difference of two
 // ASCII starts, or a longer name whose start is the other, settles it.
-bool SameName(QStringView a, QStringView b)
+bool SameName(std::string_view a, std::string_view b)
 {
     // Names are mostly looked up as they were written.
-    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size()) * 2) == 0)
+    if (a == b)
         return true;
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 0x80 || y >= 0x80)
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!IsAscii(a[i]) || !IsAscii(b[i]))
             return Fold(a) == Fold(b);
-        if (LowerAscii(x) != LowerAscii(y))
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     }
     return a.size() == b.size();
 }
 
-// A hash of a trimmed name's folded form, made without making it when the name is ASCII.
-std::uint32_t NameHash(QStringView name)
+constexpr std::uint32_t HashStart = 2166136261u;
+constexpr std::uint32_t HashFactor = 16777619u;
+
+// A character as the hash takes it: with bit 5 set, which folds A..Z to a..z. It folds a few other
+// ASCII pairs too, which only makes them share a hash, never a name.
+constexpr std::uint32_t HashUnit(std::uint32_t c)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80) {
-            hash = 2166136261u;
-            for (const QChar f : Fold(name))
-                hash = (hash ^ f.unicode()) * 16777619u;
-            return hash;
-        }
-        hash = (hash ^ LowerAscii(c.unicode())) * 16777619u;
+    return c < 0x80 ? c | 0x20 : c;
+}
+
+// A hash of a trimmed name's folded form, made without making it when the name is ASCII. An ASCII
+// name hashes its characters as they fold, which are its folded UTF-16 units: a name that folds to
+// the same text through other characters gets the same hash.
+std::uint32_t NameHash(std::string_view name)
+{
+    std::uint32_t hash = HashStart;
+    unsigned char any = 0;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        any |= u;
+        hash = (hash ^ HashUnit(u)) * HashFactor;
     }
+    if (any < 0x80)
+        return hash;
+    hash = HashStart;
+    for (const QChar f : Fold(name))
+        hash = (hash ^ HashUnit(f.unicode())) * HashFactor;
     return hash;
 }
 
@@ -79,51 +100,37 @@ std::uint32_t NameHash(QStringView name)
 // thousands); shorter ones, a piece's eight keys among them, are scanned.
 constexpr std::size_t ScannedKeys = 16;
 
-bool IsQuoted(QStringView s)
+bool IsQuoted(std::string_view s)
 {
-    return s.size() >= 2 && s.front() == u'"' && s.back() == u'"';
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
 }
 
-// The file form of a value: wrapped in quotes when reading would otherwise strip something.
-QString Quote(const QString& value)
+std::string_view Unquote(std::string_view raw)
 {
-    if (!value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value)))
-        return u'"' + value + u'"';
-    return value;
-}
-
-QStringView Unquote(QStringView raw)
-{
-    QStringView s = TrimBlanks(raw);
+    std::string_view s = TrimBlanks(raw);
     if (IsQuoted(s))
-        s = s.sliced(1, s.size() - 2);
-    if (s.size() > TIniFile::MaxValueLength) {
-        qsizetype cut = TIniFile::MaxValueLength;
-        if (s[cut - 1].isHighSurrogate())
-            --cut; // never leave half a character
-        s = s.first(cut);
-    }
+        s = s.substr(1, s.size() - 2);
     return s;
 }
 
-int HexDigit(QChar c)
+int HexDigit(char c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Digits only, at least one, and the value within `limit`.
-bool ParseDigits(QStringView s, int base, std::int64_t limit, std::int64_t& value)
+bool ParseDigits(std::string_view s, int base, std::int64_t limit, std::int64_t& value)
 {
-    if (s.isEmpty())
+    if (s.empty())
         return false;
     value = 0;
-    for (const QChar c : s) {
+    for (const char c : s) {
         const int d = HexDigit(c);
         if (d < 0 || d >= base)
             return false;
@@ -134,46 +141,207 @@ bool ParseDigits(QStringView s, int base, std::int64_t limit, std::int64_t& valu
     return true;
 }
 
-bool ParseInteger(QStringView s, int& result)
+bool ParseInteger(std::string_view s, int& result)
 {
     constexpr std::int64_t MaxInt = INT32_MAX;
     std::int64_t value = 0;
-    if (s.startsWith(u'$') || s.startsWith(u"0x") || s.startsWith(u"0X")) {
-        if (!ParseDigits(s.sliced(s.front() == u'$' ? 1 : 2), 16, MaxInt, value))
+    if (s.starts_with('$') || s.starts_with("0x") || s.starts_with("0X")) {
+        if (!ParseDigits(s.substr(s.front() == '$' ? 1 : 2), 16, MaxInt, value))
             return false;
         result = static_cast<int>(value);
         return true;
     }
-    const bool negative = s.startsWith(u'-');
-    if (negative || s.startsWith(u'+'))
-        s = s.sliced(1);
+    const bool negative = s.starts_with('-');
+    if (negative || s.starts_with('+'))
+        s = s.substr(1);
     if (!ParseDigits(s, 10, negative ? MaxInt + 1 : MaxInt, value))
         return false;
     result = static_cast<int>(negative ? -value : value);
     return true;
 }
 
-// Whether `s` holds a line break, a NUL or `also`: a plain loop, as names are short and written by
-// the thousand. Every character looked for lies at or below "]", so most letters pass at one test.
-bool HoldsAny(QStringView s, char16_t also)
+// The number a raw value holds. A value is read as at most MaxValueLength characters; a number
+// is ASCII, so a value that is one has as many bytes as characters, and cutting the bytes cuts it
+// where the characters would be cut (any other byte there makes no number either way).
+std::optional<int> NumberOf(std::string_view raw)
 {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u <= u']' && (u == u'\r' || u == u'\n' || u == 0 || u == also))
+    // The form a writer gives: a minus sign or none, then up to nine digits, which cannot overflow.
+    const std::size_t sign = !raw.empty() && raw.front() == '-' ? 1 : 0;
+    if (raw.size() > sign && raw.size() - sign <= 9) {
+        int value = 0;
+        std::size_t i = sign;
+        for (; i < raw.size() && raw[i] >= '0' && raw[i] <= '9'; ++i)
+            value = value * 10 + (raw[i] - '0');
+        if (i == raw.size())
+            return sign ? -value : value;
+    }
+    std::string_view s = Unquote(raw);
+    if (s.size() > TIniFile::MaxValueLength)
+        s = s.substr(0, TIniFile::MaxValueLength);
+    int value;
+    if (ParseInteger(s, value))
+        return value;
+    return std::nullopt;
+}
+
+// Whether `s` holds a line break, a NUL or `also`. Every character looked for lies at or below
+// "]", so most letters pass at one test.
+bool HoldsAny(std::string_view s, char also)
+{
+    for (const char c : s) {
+        if (c <= ']' && (c == '\r' || c == '\n' || c == 0 || c == also))
             return true;
     }
     return false;
 }
 
-bool HoldsLineBreakOrNul(QStringView s)
+// Names the file could hold back as written: trimmed, not empty, no line break or NUL, and
+// neither the mark that ends a section name nor the one that ends a key.
+bool IsSectionName(std::string_view name)
 {
-    return HoldsAny(s, u'\n');
+    return !name.empty() && !HoldsAny(name, ']');
+}
+
+bool IsKeyName(std::string_view name)
+{
+    return !name.empty() && name.front() != ';' && name.front() != '[' && !HoldsAny(name, '=');
+}
+
+// Text in UTF-8, made without allocating when it is short ASCII, as the names a program uses are.
+class TUtf8 {
+public:
+    explicit TUtf8(QStringView s)
+    {
+        if (s.size() <= qsizetype(sizeof(buffer_))) {
+            qsizetype i = 0;
+            for (; i < s.size() && s[i].unicode() < 0x80; ++i)
+                buffer_[i] = static_cast<char>(s[i].unicode());
+            if (i == s.size()) {
+                view_ = std::string_view(buffer_, static_cast<std::size_t>(i));
+                return;
+            }
+        }
+        heap_ = s.toUtf8();
+        view_ = std::string_view(heap_.constData(), static_cast<std::size_t>(heap_.size()));
+    }
+    TUtf8(const TUtf8&) = delete;
+    TUtf8& operator=(const TUtf8&) = delete;
+    std::string_view View() const { return view_; }
+
+private:
+    char buffer_[64];
+    QByteArray heap_;
+    std::string_view view_;
+};
+
+// Whether the bytes at `p`, of which there are enough, begin with `s`: compared a word at a time,
+// as the names compared are short and compared by the thousand.
+bool StartsWith(const char* p, const std::string& s)
+{
+    const std::size_t n = s.size();
+    if (n < sizeof(std::uint64_t))
+        return std::equal(s.begin(), s.end(), p);
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    for (std::size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
+        if (word(p + i) != word(s.data() + i))
+            return false;
+    const std::size_t last = n - sizeof(std::uint64_t);
+    return word(p + last) == word(s.data() + last);
+}
+
+// Decimal digits of `value`, with a minus sign when negative, made in place and ending at `end`.
+char* FormatInteger(int value, char* end)
+{
+    char* p = end;
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = '-';
+    return p;
+}
+
+constexpr std::size_t MaxIntegerDigits = 11; // "-2147483648"
+
+// Lines of a text: a line ends at CR, LF or CR LF. Empty lines come out like any other.
+class TLines {
+public:
+    TLines(const char* begin, const char* end)
+        : next_(begin)
+        , end_(end)
+    {
+    }
+    // The next line, and whether it ends in CR LF; false at the end of the text.
+    bool Next(std::string_view& line, bool& crlf)
+    {
+        if (next_ >= end_)
+            return false;
+        // The next LF is kept between lines, so that a text whose lines end in CR alone is not
+        // searched to its end for every line.
+        if (lf_ == nullptr || lf_ < next_) {
+            lf_ = static_cast<const char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+            if (!lf_)
+                lf_ = end_;
+        }
+        const char* lineEnd = lf_;
+        if (const void* cr = std::memchr(next_, '\r', static_cast<std::size_t>(lf_ - next_)))
+            lineEnd = static_cast<const char*>(cr);
+        line = std::string_view(next_, static_cast<std::size_t>(lineEnd - next_));
+        crlf = end_ - lineEnd >= 2 && lineEnd[0] == '\r' && lineEnd[1] == '\n';
+        next_ = lineEnd == end_ ? end_ : lineEnd + (crlf ? 2 : 1);
+        return true;
+    }
+    const char* Position() const { return next_; }
+    // Goes on from `p`, the start of a line.
+    void Seek(const char* p) { next_ = p; }
+
+private:
+    const char* next_;
+    const char* const end_;
+    const char* lf_ = nullptr;
+};
+
+// The start of the first line from `from` (a line's start) on that is a section line, "[" after
+// blanks, or `end`. A section line is found by its "[" at once, without going through the lines
+// before it; a "[" inside a line is passed over.
+const char* NextSectionLine(const char* from, const char* end)
+{
+    for (const char* p = from;;) {
+        const auto* open = static_cast<const char*>(std::memchr(p, '[', static_cast<std::size_t>(end - p)));
+        if (!open)
+            return end;
+        const char* start = open;
+        while (start > from && IsBlank(start[-1]))
+            --start;
+        if (start == from || start[-1] == '\n' || start[-1] == '\r')
+            return start;
+        p = open + 1;
+    }
+}
+
+// The name of a section line, or nothing when the line is none: "[" after blanks, the name up to
+// the first "]" or the end of the line, without blanks at either end.
+std::optional<std::string_view> SectionLineName(std::string_view line)
+{
+    if (line.empty() || (line.front() != '[' && !IsBlank(line.front())))
+        return std::nullopt;
+    const std::string_view s = TrimBlanks(line);
+    if (s.empty() || s.front() != '[')
+        return std::nullopt;
+    const std::size_t close = s.find(']');
+    return TrimBlanks(close == std::string_view::npos ? s.substr(1) : s.substr(1, close - 1));
 }
 
 } // namespace
 
 template <class NameOf>
-int TIniFile::TNameIndex::Find(QStringView name, std::uint32_t hash, const NameOf& nameOf) const
+int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const
 {
     if (slots_.empty())
         return -1;
@@ -190,14 +358,8 @@ int TIniFile::TNameIndex::Find(QStringView name, std::uint32_t hash, const NameO
 void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
 {
     // Kept at most half full, so that a search soon meets an empty slot.
-    if ((count_ + 1) * 2 > slots_.size()) {
-        std::vector<TSlot> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(64, old.size() * 2), TSlot());
-        count_ = 0;
-        for (const TSlot& slot : old)
-            if (slot.Item >= 0)
-                Insert(slot.Hash, slot.Item);
-    }
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(std::max<std::size_t>(64, slots_.size() * 2));
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].Item >= 0)
@@ -206,12 +368,47 @@ void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
     ++count_;
 }
 
+void TIniFile::TNameIndex::Reserve(std::size_t items)
+{
+    std::size_t size = std::max<std::size_t>(64, slots_.size());
+    while (size < items * 2)
+        size *= 2;
+    if (size > slots_.size())
+        Rehash(size);
+}
+
+void TIniFile::TNameIndex::Rehash(std::size_t size)
+{
+    std::vector<TSlot> old = std::move(slots_);
+    slots_.assign(size, TSlot());
+    count_ = 0;
+    for (const TSlot& slot : old)
+        if (slot.Item >= 0)
+            Insert(slot.Hash, slot.Item);
+}
+
+TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
+{
+    names_.reserve(names.size());
+    hashes_.reserve(names.size());
+    for (const QStringView name : names) {
+        const QByteArray utf8 = name.toUtf8();
+        const std::string_view trimmed = TrimBlanks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        writable_ = writable_ && IsKeyName(trimmed);
+        for (const std::string& earlier : names_)
+            distinct_ = distinct_ && !SameName(earlier, trimmed);
+        names_.emplace_back(trimmed);
+        lineStarts_.push_back(names_.back() + '=');
+        hashes_.push_back(NameHash(trimmed));
+    }
+}
+
 TIniFile::TIniFile(const QString& fileName)
     : fileName_(fileName)
 {
     if (QFileInfo::exists(fileName)) {
-        const QString text = ReadTextFile(fileName);
-        text_.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+        const QByteArray text = ReadTextFileUtf8(fileName);
+        text_.assign(text.constData(), static_cast<std::size_t>(text.size()));
         Parse();
     }
 }
@@ -225,65 +422,136 @@ TIniFile TIniFile::Create(const QString& fileName)
 
 void TIniFile::Parse()
 {
-    const QStringView text(text_.data(), static_cast<qsizetype>(text_.size()));
+    const char* const begin = text_.data();
+    const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
+    // About a hundred bytes to a section in a game.
+    sections_.reserve(text_.size() / 100);
+    sectionIndex_.Reserve(text_.size() / 100);
     int current = -1;
-    qsizetype next = 0;
-    while (next < text.size()) {
-        // A line ends at CR, LF or CR LF; empty lines are skipped below like blank ones.
-        qsizetype end = next;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = text.sliced(next, end - next);
-        const qsizetype lineAt = next;
-        next = end + 1;
-        const QStringView s = TrimBlanks(line);
-        if (s.isEmpty() || s.front() == u';')
-            continue;
-        const qsizetype at = lineAt + (s.data() - line.data());
-        if (s.front() == u'[') {
-            const qsizetype close = s.indexOf(u']');
-            const QStringView name = TrimBlanks(close < 0 ? s.sliced(1) : s.sliced(1, close - 1));
-            current = FindSection(name);
-            if (current < 0) {
-                sectionIndex_.Insert(NameHash(name), static_cast<int>(sections_.size()));
-                sections_.push_back({{lineAt + (name.data() - line.data()), name.size()}, -1, -1, 0, {}});
-                current = static_cast<int>(sections_.size()) - 1;
-                lastSection_ = current;
-            }
+    // Whether the lines go into the current section's Body, to be taken apart when needed.
+    bool pending = false;
+    TLines lines(begin, begin + text_.size());
+    std::string_view line;
+    bool crlf = false;
+    for (;;) {
+        if (pending) {
+            // Its lines are passed over whole, up to the next section line.
+            TSection& section = sections_[static_cast<std::size_t>(current)];
+            const char* const next = NextSectionLine(lines.Position(), begin + text_.size());
+            section.Body.Size = offset(next) - section.Body.At;
+            lines.Seek(next);
+            pending = false;
+        }
+        if (!lines.Next(line, crlf))
+            break;
+        const std::optional<std::string_view> name = SectionLineName(line);
+        if (!name) {
+            if (current >= 0)
+                ParseLine(sections_[static_cast<std::size_t>(current)], line, crlf);
             continue;
         }
-        const qsizetype eq = s.indexOf(u'=');
-        if (current < 0 || eq < 0)
+        const std::uint32_t hash = NameHash(*name);
+        current = FindSection(*name, hash);
+        if (current >= 0) {
+            // A section given again adds its keys to the first one, whose entries this needs.
+            MakeEntries(current);
             continue;
-        const QStringView key = TrimBlanks(s.first(eq));
-        if (key.isEmpty())
-            continue;
-        TSection& section = sections_[static_cast<std::size_t>(current)];
-        const std::uint32_t hash = NameHash(key);
-        if (FindKey(section, key, hash) >= 0)
-            continue; // the first of duplicate keys wins
-        AddKey(section, {lineAt + (key.data() - line.data()), key.size()}, hash).Value = {at + eq + 1, s.size() - eq - 1};
+        }
+        current = static_cast<int>(sections_.size());
+        sectionIndex_.Insert(hash, current);
+        TSection& added = sections_.emplace_back();
+        added.Name = {offset(name->data()), static_cast<std::uint32_t>(name->size())};
+        added.Line = crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']';
+        added.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
+        added.Pending = true;
+        added.Body = {offset(lines.Position()), 0};
+        lastSection_ = current;
+        pending = true;
     }
 }
 
-TIniFile::TSpan TIniFile::Append(QStringView s)
+void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) const
 {
-    const TSpan span {static_cast<qsizetype>(text_.size()), s.size()};
-    text_.append(reinterpret_cast<const char16_t*>(s.data()), static_cast<std::size_t>(s.size()));
+    std::string_view key, value;
+    bool plain = false;
+    // A key line as a writer gives it, "key=value" with nothing to trim, is taken apart at once;
+    // any other line goes the long way.
+    if (!line.empty() && !IsBlank(line.front()) && line.front() != ';' && line.front() != '['
+        && !IsBlank(line.back())) {
+        const void* eq = std::memchr(line.data(), '=', line.size());
+        if (eq && eq != line.data() && !IsBlank(static_cast<const char*>(eq)[-1])) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
+            key = line.substr(0, at);
+            value = line.substr(at + 1);
+            plain = true;
+        }
+    }
+    if (!plain) {
+        const std::string_view s = TrimBlanks(line);
+        if (s.empty() || s.front() == ';')
+            return;
+        const std::size_t eq = s.find('=');
+        if (eq == std::string_view::npos)
+            return;
+        key = TrimBlanks(s.substr(0, eq));
+        value = s.substr(eq + 1);
+        if (key.empty())
+            return;
+    }
+    const std::uint32_t hash = NameHash(key);
+    if (FindKey(section, key, hash) >= 0)
+        return; // the first of duplicate keys wins
+    TEntry entry;
+    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.data()), static_cast<std::uint32_t>(key.size())};
+    entry.KeyHash = hash;
+    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.data()), static_cast<std::uint32_t>(value.size())};
+    entry.Line = plain && crlf;
+    AddEntry(section, entry);
+}
+
+void TIniFile::MakeEntries(int index) const
+{
+    TSection& section = sections_[static_cast<std::size_t>(index)];
+    if (!section.Pending)
+        return;
+    section.Pending = false;
+    section.First = section.Last = -1;
+    section.Count = 0;
+    // The entries tell again whether the section stands whole; its line does so far.
+    section.Text.Size = section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size());
+    section.Whole = section.Line;
+    const char* const body = text_.data() + section.Body.At;
+    TLines lines(body, body + section.Body.Size);
+    std::string_view line;
+    bool crlf = false;
+    while (lines.Next(line, crlf))
+        ParseLine(section, line, crlf);
+}
+
+TIniFile::TSpan TIniFile::Append(std::string_view s)
+{
+    const TSpan span {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
+    text_.append(s);
     return span;
 }
 
-int TIniFile::FindSection(QStringView name) const
+int TIniFile::FindSection(std::string_view name) const
 {
-    // A game reads its sections in the order they stand: the last one found or the one after it.
+    // A game reads its sections in the order they stand: the last one found or the one after it,
+    // and mostly by the name as it stands.
     for (const int near : {lastSection_, lastSection_ + 1}) {
         if (near >= 0 && near < static_cast<int>(sections_.size())
-            && SameName(View(sections_[static_cast<std::size_t>(near)].Name), name)) {
+            && View(sections_[static_cast<std::size_t>(near)].Name) == name) {
             lastSection_ = near;
             return near;
         }
     }
-    const int found = sectionIndex_.Find(name, NameHash(name), [this](int i) {
+    return FindSection(name, NameHash(name));
+}
+
+int TIniFile::FindSection(std::string_view name, std::uint32_t hash) const
+{
+    const int found = sectionIndex_.Find(name, hash, [this](int i) {
         return View(sections_[static_cast<std::size_t>(i)].Name);
     });
     if (found >= 0)
@@ -291,8 +559,9 @@ int TIniFile::FindSection(QStringView name) const
     return found;
 }
 
-int TIniFile::FindKey(const TSection& section, QStringView key, std::uint32_t hash) const
+int TIniFile::FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const
 {
+    Q_ASSERT(!section.Pending);
     const auto keyOf = [&](int i) { return View(entries_[static_cast<std::size_t>(i)].Key); };
     if (!section.Index.Empty())
         return section.Index.Find(key, hash, keyOf);
@@ -304,20 +573,20 @@ int TIniFile::FindKey(const TSection& section, QStringView key, std::uint32_t ha
 
 const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& key) const
 {
-    const int s = FindSection(TrimBlanks(section));
+    const TUtf8 sectionName(section);
+    const int s = FindSection(TrimBlanks(sectionName.View()));
     if (s < 0)
         return nullptr;
-    const QStringView keyName = TrimBlanks(key);
+    MakeEntries(s);
+    const TUtf8 keyUtf8(key);
+    const std::string_view keyName = TrimBlanks(keyUtf8.View());
     const TSection& found = sections_[static_cast<std::size_t>(s)];
     if (found.Index.Empty()) {
         // Keys are nearly always read as they were written. No two keys of a section are one name,
         // so a key spelt exactly so is the one, found without hashing the name.
         for (int i = found.First; i >= 0; i = entries_[static_cast<std::size_t>(i)].Next) {
             const TEntry& entry = entries_[static_cast<std::size_t>(i)];
-            if (entry.Key.Size == keyName.size()
-                && std::memcmp(text_.data() + entry.Key.At, keyName.data(),
-                               static_cast<std::size_t>(keyName.size()) * sizeof(char16_t))
-                    == 0)
+            if (View(entry.Key) == keyName)
                 return &entry;
         }
     }
@@ -325,54 +594,108 @@ const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& ke
     return k < 0 ? nullptr : &entries_[static_cast<std::size_t>(k)];
 }
 
-int TIniFile::SectionFor(QStringView name)
+int TIniFile::NewSection(std::uint32_t hash)
 {
-    const int found = FindSection(name);
-    if (found >= 0)
-        return found;
-    sectionIndex_.Insert(NameHash(name), static_cast<int>(sections_.size()));
-    sections_.push_back({Append(name), -1, -1, 0, {}});
-    lastSection_ = static_cast<int>(sections_.size()) - 1;
-    return lastSection_;
+    const int added = static_cast<int>(sections_.size());
+    sectionIndex_.Insert(hash, added);
+    sections_.emplace_back();
+    lastSection_ = added;
+    return added;
 }
 
-TIniFile::TEntry& TIniFile::AddKey(TSection& section, TSpan key, std::uint32_t hash)
+int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
+{
+    const int added = NewSection(hash);
+    TSection& section = sections_[static_cast<std::size_t>(added)];
+    // Written in the form the file gets, so that UpdateFile copies it as it stands.
+    const auto at = static_cast<std::uint32_t>(text_.size());
+    text_ += '[';
+    section.Name = Append(name);
+    text_ += ']';
+    text_ += LineEnd;
+    section.Line = section.Whole = true;
+    section.Text = {at, static_cast<std::uint32_t>(text_.size()) - at};
+    return added;
+}
+
+int TIniFile::SectionFor(std::string_view name)
+{
+    const int found = FindSection(name);
+    return found >= 0 ? found : AddSection(name, NameHash(name));
+}
+
+void TIniFile::AddEntry(TSection& section, const TEntry& entry) const
 {
     const int added = static_cast<int>(entries_.size());
-    entries_.push_back({key, hash, {}, -1});
+    entries_.push_back(entry);
     if (section.Last >= 0)
         entries_[static_cast<std::size_t>(section.Last)].Next = added;
     else
         section.First = added;
     section.Last = added;
     ++section.Count;
+    if (section.Whole && entry.Line && entry.Key.At == section.Text.End())
+        section.Text.Size += entry.Key.Size + 1 + entry.Value.Size + static_cast<std::uint32_t>(LineEnd.size());
+    else
+        section.Whole = false;
     if (!section.Index.Empty())
-        section.Index.Insert(hash, added);
+        section.Index.Insert(entry.KeyHash, added);
     else if (section.Count > ScannedKeys)
         for (int i = section.First; i >= 0; i = entries_[static_cast<std::size_t>(i)].Next)
             section.Index.Insert(entries_[static_cast<std::size_t>(i)].KeyHash, i);
-    return entries_.back();
 }
 
-void TIniFile::SetValue(const QString& section, const QString& key, QStringView raw)
+void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw)
 {
-    const QStringView sectionName = TrimBlanks(section);
-    const QStringView keyName = TrimBlanks(key);
-    // Names the file could not hold back as written.
-    if (sectionName.isEmpty() || keyName.isEmpty() || keyName.front() == u';' || keyName.front() == u'['
-        || HoldsAny(sectionName, u']') || HoldsAny(keyName, u'='))
-        FailWrite();
-    TSection& sec = sections_[static_cast<std::size_t>(SectionFor(sectionName))];
-    const std::uint32_t hash = NameHash(keyName);
-    const int found = FindKey(sec, keyName, hash);
-    TEntry& entry = found >= 0 ? entries_[static_cast<std::size_t>(found)] : AddKey(sec, Append(keyName), hash);
+    // A new key is written as the line the file gets, so that UpdateFile copies it as it stands.
+    TEntry entry;
+    entry.Key = Append(key);
+    entry.KeyHash = hash;
+    text_ += '=';
     entry.Value = Append(raw);
+    text_ += LineEnd;
+    entry.Line = true;
+    AddEntry(section, entry);
+}
+
+void TIniFile::SetValue(int index, std::string_view key, std::uint32_t hash, std::string_view raw)
+{
+    MakeEntries(index);
+    TSection& section = sections_[static_cast<std::size_t>(index)];
+    const int found = FindKey(section, key, hash);
+    if (found < 0) {
+        AddLine(section, key, hash, raw);
+        return;
+    }
+    TEntry& entry = entries_[static_cast<std::size_t>(found)];
+    entry.Value = Append(raw);
+    entry.Line = false;
+    section.Whole = false;
+}
+
+void TIniFile::SetValue(std::string_view section, std::string_view key, std::string_view raw)
+{
+    const std::string_view sectionName = TrimBlanks(section);
+    const std::string_view keyName = TrimBlanks(key);
+    if (!IsSectionName(sectionName) || !IsKeyName(keyName))
+        FailWrite();
+    SetValue(SectionFor(sectionName), keyName, NameHash(keyName), raw);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const TEntry* entry = Find(section, key);
-    return entry ? Unquote(View(entry->Value)).toString() : def;
+    if (!entry)
+        return def;
+    const std::string_view value = Unquote(View(entry->Value));
+    QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    if (text.size() > MaxValueLength) {
+        qsizetype cut = MaxValueLength;
+        if (text[cut - 1].isHighSurrogate())
+            --cut; // never leave half a character
+        text.truncate(cut);
+    }
+    return text;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
@@ -383,10 +706,7 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
 std::optional<int> TIniFile::ReadNumber(const QString& section, const QString& key) const
 {
     const TEntry* entry = Find(section, key);
-    int value;
-    if (entry && ParseInteger(Unquote(View(entry->Value)), value))
-        return value;
-    return std::nullopt;
+    return entry ? NumberOf(View(entry->Value)) : std::nullopt;
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -394,27 +714,140 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::span<std::optional<int>> values) const
+{
+    Q_ASSERT(values.size() == keys.Size());
+    const int s = FindSection(TrimBlanks(section));
+    if (s < 0) {
+        std::fill(values.begin(), values.end(), std::nullopt);
+        return;
+    }
+    const TSection& found = sections_[static_cast<std::size_t>(s)];
+    if (found.Pending && keys.writable_ && keys.distinct_) {
+        // Lines that begin with the keys in the order given, each with "=" right after it, are
+        // the first lines of their names (no two keys are one name), whatever follows them.
+        const char* p = text_.data() + found.Body.At;
+        const char* const end = p + found.Body.Size;
+        std::size_t k = 0;
+        for (; k < keys.Size(); ++k) {
+            const std::string& start = keys.lineStarts_[k];
+            if (static_cast<std::size_t>(end - p) < start.size() || !StartsWith(p, start))
+                break;
+            const char* const value = p + start.size();
+            p = value;
+            while (p < end && *p != '\r' && *p != '\n')
+                ++p;
+            values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            if (p < end && *p == '\r')
+                ++p;
+            if (p < end && *p == '\n' && p[-1] != '\n')
+                ++p;
+        }
+        if (k == keys.Size())
+            return;
+    }
+    MakeEntries(s);
+    // The entry a writer puts next. A key spelt exactly as asked is the section's only key of that
+    // name; any other is looked up as a single read would.
+    int next = found.First;
+    for (std::size_t k = 0; k < keys.Size(); ++k) {
+        const std::string& name = keys.names_[k];
+        int at = -1;
+        if (next >= 0 && View(entries_[static_cast<std::size_t>(next)].Key) == name) {
+            at = next;
+            next = entries_[static_cast<std::size_t>(next)].Next;
+        } else {
+            at = FindKey(found, name, keys.hashes_[k]);
+        }
+        values[k] = at >= 0 ? NumberOf(View(entries_[static_cast<std::size_t>(at)].Value)) : std::nullopt;
+    }
+}
+
+void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::span<const int> values)
+{
+    Q_ASSERT(values.size() == keys.Size());
+    const std::string_view name = TrimBlanks(section);
+    if (!IsSectionName(name) || !keys.writable_)
+        FailWrite();
+    const std::size_t count = keys.Size();
+    const std::uint32_t hash = NameHash(name);
+    const int found = FindSection(name, hash);
+    // A new section, whose keys none can stand twice, is made whole in a buffer of its own and
+    // added to the text at once; its entries are made only if it is looked at again.
+    char buffer[512];
+    std::size_t size = 1 + name.size() + 1 + LineEnd.size();
+    for (const std::string& start : keys.lineStarts_)
+        size += start.size() + MaxIntegerDigits + LineEnd.size();
+    if (found >= 0 || !keys.distinct_ || count == 0 || size > sizeof buffer) {
+        const int target = found >= 0 ? found : AddSection(name, hash);
+        for (std::size_t k = 0; k < count; ++k) {
+            char digits[MaxIntegerDigits];
+            char* const end = digits + std::size(digits);
+            const char* p = FormatInteger(values[k], end);
+            SetValue(target, keys.names_[k], keys.hashes_[k], std::string_view(p, static_cast<std::size_t>(end - p)));
+        }
+        return;
+    }
+
+    char* out = buffer;
+    const auto put = [&](std::string_view s) {
+        std::memcpy(out, s.data(), s.size());
+        out += s.size();
+    };
+    *out++ = '[';
+    put(name);
+    *out++ = ']';
+    put(LineEnd);
+    const auto header = static_cast<std::uint32_t>(out - buffer);
+    for (std::size_t k = 0; k < count; ++k) {
+        put(keys.lineStarts_[k]);
+        const int value = values[k];
+        std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+        if (value < 0)
+            *out++ = '-';
+        std::size_t length = 1;
+        for (std::uint32_t rest = magnitude / 10; rest != 0; rest /= 10)
+            ++length;
+        out += length;
+        char* digit = out;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        put(LineEnd);
+    }
+    const auto at = static_cast<std::uint32_t>(text_.size());
+    const auto whole = static_cast<std::uint32_t>(out - buffer);
+    text_.append(buffer, whole);
+    TSection& added = sections_[static_cast<std::size_t>(NewSection(hash))];
+    added.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
+    added.Line = added.Whole = true;
+    added.Text = {at, whole};
+    added.Pending = true;
+    added.Body = {at + header, whole - header};
+    added.Count = count;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (HoldsLineBreakOrNul(value))
+    const TUtf8 utf8(value);
+    const std::string_view v = utf8.View();
+    if (HoldsAny(v, '\n'))
         FailWrite();
-    SetValue(section, key, Quote(value));
+    // Wrapped in quotes when reading would otherwise strip something.
+    if (!v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || IsQuoted(v)))
+        SetValue(TUtf8(section).View(), TUtf8(key).View(), '"' + std::string(v) + '"');
+    else
+        SetValue(TUtf8(section).View(), TUtf8(key).View(), v);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     // Decimal digits made in place: a game writes thousands of numbers.
-    char16_t digits[12];
-    char16_t* end = digits + std::size(digits);
-    char16_t* p = end;
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--p = u'-';
-    SetValue(section, key, QStringView(p, end));
+    char digits[MaxIntegerDigits];
+    char* const end = digits + std::size(digits);
+    const char* p = FormatInteger(value, end);
+    SetValue(TUtf8(section).View(), TUtf8(key).View(), std::string_view(p, static_cast<std::size_t>(end - p)));
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
@@ -422,10 +855,21 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteInteger(section, key, value ? 1 : 0);
 }
 
+void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
+{
+    sections_.reserve(sections_.size() + sections);
+    sectionIndex_.Reserve(sections_.size() + sections);
+    text_.reserve(text_.size() + bytes);
+}
+
 bool TIniFile::SectionExists(const QString& section) const
 {
-    const int s = FindSection(TrimBlanks(section));
-    return s >= 0 && sections_[static_cast<std::size_t>(s)].Count > 0;
+    const TUtf8 name(section);
+    const int s = FindSection(TrimBlanks(name.View()));
+    if (s < 0)
+        return false;
+    MakeEntries(s);
+    return sections_[static_cast<std::size_t>(s)].Count > 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
@@ -435,36 +879,82 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const
 
 void TIniFile::UpdateFile() const
 {
-    qsizetype size = 0;
-    for (const TEntry& entry : entries_)
-        size += entry.Key.Size + entry.Value.Size + 3;
-    for (const TSection& section : sections_) {
-        if (section.Count > 0)
-            size += section.Name.Size + 4;
-    }
-    std::u16string text;
-    text.reserve(static_cast<std::size_t>(size));
-    const auto append = [&](QStringView s) {
-        text.append(reinterpret_cast<const char16_t*>(s.data()), static_cast<std::size_t>(s.size()));
+    // Lines that stand in text_ as the file must have them are copied in runs, as long as each
+    // follows the one before: a file written anew is one run, written as it stands without a
+    // copy; a file read and changed is a few.
+    std::string bytes;
+    TSpan single; // the first run, while nothing else is in `bytes`
+    bool copied = false;
+    TSpan run;
+    const auto flush = [&] {
+        if (run.Size == 0)
+            return;
+        if (!copied && single.Size == 0) {
+            single = run;
+        } else {
+            if (!copied) {
+                bytes.reserve(text_.size());
+                bytes.append(View(single));
+                copied = true;
+            }
+            bytes.append(View(run));
+        }
+        run = {};
     };
-    for (const TSection& section : sections_) {
+    const auto copy = [&](std::uint32_t at, std::uint32_t size) {
+        if (run.Size == 0 || at != run.End()) {
+            flush();
+            run.At = at;
+        }
+        run.Size = at + size - run.At;
+    };
+    // Text made here rather than copied.
+    const auto write = [&](std::string_view s) {
+        flush();
+        if (!copied) {
+            bytes.reserve(text_.size());
+            bytes.append(View(single));
+            copied = true;
+        }
+        bytes.append(s);
+    };
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const TSection& section = sections_[s];
+        if (section.Pending && !section.Whole)
+            MakeEntries(static_cast<int>(s));
         if (section.Count == 0)
             continue;
-        text += u'[';
-        append(View(section.Name));
-        text += u"]\r\n";
+        if (section.Whole) {
+            copy(section.Text.At, section.Text.Size);
+            continue;
+        }
+        if (section.Line) {
+            copy(section.Name.At - 1, section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size()));
+        } else {
+            write("[");
+            write(View(section.Name));
+            write("]");
+            write(LineEnd);
+        }
         for (int i = section.First; i >= 0; i = entries_[static_cast<std::size_t>(i)].Next) {
             const TEntry& entry = entries_[static_cast<std::size_t>(i)];
-            append(View(entry.Key));
-            text += u'=';
-            append(View(entry.Value));
-            text += u"\r\n";
+            if (entry.Line) {
+                copy(entry.Key.At, entry.Key.Size + 1 + entry.Value.Size + static_cast<std::uint32_t>(LineEnd.size()));
+            } else {
+                write(View(entry.Key));
+                write("=");
+                write(View(entry.Value));
+                write(LineEnd);
+            }
         }
     }
-    const QByteArray bytes = QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+    flush();
+    const std::string_view file = copied ? std::string_view(bytes) : View(single);
 
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QSaveFile out(fileName_);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(file.data(), static_cast<qint64>(file.size())) != static_cast<qint64>(file.size())
+        || !out.commit())
         FailWrite();
 }
 

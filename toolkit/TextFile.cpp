@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +34,16 @@ constexpr std::array<char16_t, 128> Cp1251High = {
 bool IsValidUtf8(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
+        // Text is mostly ASCII: eight bytes at a time while none has its high bit set.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080u)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p++;
         if (c < 0x80)
             continue;
@@ -82,19 +94,17 @@ QString CannotOpen(const QString& path)
     return QStringLiteral("Cannot open file %1").arg(path);
 }
 
-} // namespace
-
-QString DecodeExternalText(const QByteArray& bytes)
+// Where the UTF-8 text of `bytes` starts (after a byte order mark); -1 when they are not UTF-8.
+qsizetype Utf8Start(const QByteArray& bytes)
 {
     static constexpr char Bom[] = "\xEF\xBB\xBF";
     const qsizetype skip = bytes.startsWith(Bom) ? 3 : 0;
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (IsValidUtf8(begin + skip, begin + bytes.size()))
-        return QString::fromUtf8(bytes.constData() + skip, bytes.size() - skip);
-    return DecodeCp1251(bytes);
+    return IsValidUtf8(begin + skip, begin + bytes.size()) ? skip : -1;
 }
 
-QString ReadTextFile(const QString& path)
+// The bytes of a file up to its first NUL, within the size limit.
+QByteArray ReadFileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -127,7 +137,32 @@ QString ReadTextFile(const QString& path)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    return DecodeExternalText(bytes);
+    return bytes;
+}
+
+} // namespace
+
+QString DecodeExternalText(const QByteArray& bytes)
+{
+    const qsizetype start = Utf8Start(bytes);
+    if (start >= 0)
+        return QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+    return DecodeCp1251(bytes);
+}
+
+QString ReadTextFile(const QString& path)
+{
+    return DecodeExternalText(ReadFileBytes(path));
+}
+
+QByteArray ReadTextFileUtf8(const QString& path)
+{
+    QByteArray bytes = ReadFileBytes(path);
+    const qsizetype start = Utf8Start(bytes);
+    if (start < 0)
+        return DecodeCp1251(bytes).toUtf8();
+    bytes.remove(0, start);
+    return bytes;
 }
 
 QStringList SplitTextLines(const QString& text)

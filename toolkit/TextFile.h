@@ -29,6 +29,9 @@ QString DecodeExternalText(const QByteArray& bytes);
 // Throws Exception "Cannot open file <path>" when the file cannot be opened or read, and
 // EFileTooLarge when it is bigger than MaxExternalFileSize.
 QString ReadTextFile(const QString& path);
+// The same text as UTF-8 bytes, for readers that work on bytes: a UTF-8 file comes back as it
+// stands, without its byte order mark, and no QString is made of it.
+QByteArray ReadTextFileUtf8(const QString& path);
 
 // The lines of a text file as ReadTextFile gives it. A line ends at CR, LF or CR LF; a line end
 // at the very end does not start another, empty line, but empty lines inside are kept.

@@ -471,6 +471,12 @@ TEST_F(SavedGameTest, ValuesThatAreNotNumbersFallBackWhereTheFileStaysUsable)
          [&] { EXPECT_EQ(piece(1)->Parent(), board); }},
         {"Left not a number: the home place stays", SetKey(ExampleFile, "0", "Left", "far"),
          [&] { EXPECT_TRUE(piece(0)->IsInPlace()); }},
+        {"Left of a box piece not a number: a random one in the box", SetKey(ExampleFile, "1", "Left", "far"),
+         [&] {
+             EXPECT_EQ(piece(1)->Parent(), box);
+             EXPECT_EQ(piece(1)->Top(), 140);
+             EXPECT_TRUE(box->ClientRect().intersects(piece(1)->BoundsRect()));
+         }},
         {"hexadecimal Count", SetKey(ExampleFile, "Game", "Count", "0x4"), [] {}},
         {"no origin: no shift", RemoveKey(RemoveKey(ExampleFile, "Game", "Left offset"), "Game", "Right offset"),
          [&] { EXPECT_EQ(piece(2)->BoundsRect().topLeft(), QPoint(260, 180)); }},

@@ -11,6 +11,9 @@
 
 #include <climits>
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -412,4 +415,205 @@ TEST_F(IniFileTest, HoldsALargeGame)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_FALSE(back.SectionExists(QString::number(Pieces)));
+}
+
+namespace {
+
+const TIniFile::TKeys PieceKeys {u"Parent", u"Petal top", u"Petal right", u"Petal bottom",
+                                 u"Petal left", u"Left", u"Top", u"Orientation"};
+
+std::vector<std::optional<int>> ReadAll(const TIniFile& ini, std::string_view section)
+{
+    std::vector<std::optional<int>> values(PieceKeys.Size());
+    ini.ReadNumbers(section, PieceKeys, values);
+    return values;
+}
+
+std::vector<std::optional<int>> ReadOneByOne(const TIniFile& ini, const QString& section)
+{
+    std::vector<std::optional<int>> values;
+    for (const QString key : {u"Parent"_s, u"Petal top"_s, u"Petal right"_s, u"Petal bottom"_s, u"Petal left"_s,
+                              u"Left"_s, u"Top"_s, u"Orientation"_s})
+        values.push_back(ini.ReadNumber(section, key));
+    return values;
+}
+
+} // namespace
+
+// A piece section is read in one walk when it stands as written; any other form must give what
+// single reads give.
+TEST_F(IniFileTest, ReadsAListOfKeysAsSingleReadsWould)
+{
+    const std::optional<int> none;
+    using Values = std::vector<std::optional<int>>;
+    const Values written {1, 0, 2, -1, 0, 192, 122, 0};
+    struct Case {
+        const char* what;
+        QByteArray section; // the lines of section [0]
+        Values expected;
+    };
+    const QByteArray plain = "Parent=1\r\nPetal top=0\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
+                             "Left=192\r\nTop=122\r\nOrientation=0\r\n";
+    QByteArray lf = plain, cr = plain;
+    lf.replace("\r\n", "\n");
+    cr.replace("\r\n", "\r");
+    const Case cases[] = {
+        {"as written", plain, written},
+        {"LF line ends", lf, written},
+        {"CR line ends", cr, written},
+        {"no line end at the end", plain.chopped(2), written},
+        {"keys in another order", "Orientation=0\r\nTop=122\r\nLeft=192\r\nPetal left=0\r\nPetal bottom=-1\r\n"
+                                  "Petal right=2\r\nPetal top=0\r\nParent=1\r\n", written},
+        {"other letter case", "PARENT=1\r\npetal top=0\r\nPetal Right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
+                              "left=192\r\nTop=122\r\nOrientation=0\r\n", written},
+        {"blanks around names and values", " Parent = 1\r\nPetal top =0\r\nPetal right= 2\r\nPetal bottom=-1 \r\n"
+                                           "\tPetal left=0\r\nLeft=192\r\nTop=122\r\nOrientation=0\r\n", written},
+        {"quoted values", "Parent=\"1\"\r\nPetal top=0\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
+                          "Left=\"192\"\r\nTop=122\r\nOrientation=0\r\n", written},
+        {"missing keys", "Parent=1\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\nTop=122\r\n",
+         {1, none, 2, -1, 0, none, 122, none}},
+        {"a value that is no number", "Parent=1\r\nPetal top=x\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
+                                      "Left=192\r\nTop=122\r\nOrientation=0\r\n", {1, none, 2, -1, 0, 192, 122, 0}},
+        {"a key given twice keeps its first value", "Parent=1\r\nParent=0\r\nPetal top=0\r\nPetal right=2\r\n"
+                                                     "Petal bottom=-1\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\n"
+                                                     "Orientation=0\r\n", written},
+        {"a key given twice later", plain + "Left=5\r\n", written},
+        {"comments and blank lines between", "Parent=1\r\n; note\r\n\r\nPetal top=0\r\nPetal right=2\r\n"
+                                             "Petal bottom=-1\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\n"
+                                             "Orientation=0\r\n", written},
+        {"a longer key that starts like one", "Parentage=7\r\nParent=1\r\nPetal top=0\r\nPetal right=2\r\n"
+                                              "Petal bottom=-1\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\n"
+                                              "Orientation=0\r\n", written},
+        {"numbers in other forms", "Parent=+1\r\nPetal top=$0\r\nPetal right=0x2\r\nPetal bottom=-0001\r\n"
+                                   "Petal left=0\r\nLeft=0192\r\nTop=122\r\nOrientation=0\r\n", written},
+        {"numbers out of range", "Parent=1\r\nPetal top=2147483648\r\nPetal right=-2147483648\r\n"
+                                 "Petal bottom=9999999999\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\nOrientation=0\r\n",
+         {1, none, INT_MIN, none, 0, 192, 122, 0}},
+        {"empty section", "", Values(8, none)},
+        {"a bracket inside a value", "Note=a[b]\r\n" + plain, written},
+        {"a section line after blanks ends the section", plain.first(plain.indexOf("Orientation")) + "\t[9]\r\nOrientation=3\r\n",
+         {1, 0, 2, -1, 0, 192, 122, none}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Before and after: the section opened again further on adds the keys it does not hold yet.
+        const QByteArray file = "[Game]\r\nCount=1\r\n[0]\r\n" + c.section + "\r\n[1]\r\nParent=0\r\n[0]\r\nTop=5\r\nExtra=1\r\n";
+        const Values expected = [&] {
+            Values v = c.expected;
+            if (!v[6])
+                v[6] = 5; // Top from the second [0]
+            return v;
+        }();
+        EXPECT_EQ(ReadAll(Load(file), "0"), expected);
+        // Every section but the second [0]'s on its own: read in one walk.
+        const QByteArray single = "[Game]\r\nCount=1\r\n[0]\r\n" + c.section;
+        const TIniFile ini = Load(single);
+        const Values walked = ReadAll(ini, "0");
+        EXPECT_EQ(walked, c.expected);
+        EXPECT_EQ(ReadOneByOne(Load(single), u"0"_s), c.expected);
+        // After single reads have taken the section apart.
+        EXPECT_EQ(ReadOneByOne(ini, u"0"_s), c.expected);
+        EXPECT_EQ(ReadAll(ini, "0"), c.expected);
+        EXPECT_EQ(ReadAll(ini, " 0 "), c.expected);
+    }
+    EXPECT_EQ(ReadAll(Load("[0]\r\nParent=1\r\n"), "1"), Values(8, none));
+}
+
+// Writing a section's keys at once must leave the object and the file as the single writes do,
+// whatever comes before or after.
+TEST_F(IniFileTest, WritesAListOfKeysAsSingleWritesWould)
+{
+    const int values[] = {1, 0, 2, -1, 0, 192, 122, 3};
+    const QString names[] = {u"Parent"_s, u"Petal top"_s, u"Petal right"_s, u"Petal bottom"_s,
+                             u"Petal left"_s, u"Left"_s, u"Top"_s, u"Orientation"_s};
+    struct Case {
+        const char* what;
+        std::function<void(TIniFile&)> before, after;
+    };
+    const auto nothing = [](TIniFile&) {};
+    const Case cases[] = {
+        {"a new section", nothing, nothing},
+        {"a section holding some of the keys", [](TIniFile& ini) {
+             ini.WriteInteger(u"0"_s, u"top"_s, 9);
+             ini.WriteInteger(u"0"_s, u"Other"_s, 4);
+         }, nothing},
+        {"a key replaced afterwards", nothing, [](TIniFile& ini) { ini.WriteInteger(u"0"_s, u"Left"_s, -7); }},
+        {"a key added afterwards", nothing, [](TIniFile& ini) {
+             ini.WriteInteger(u"Game"_s, u"Count"_s, 1);
+             ini.WriteString(u"0"_s, u"Note"_s, u" x "_s);
+         }},
+        {"a key added right after", nothing, [](TIniFile& ini) { ini.WriteInteger(u"0"_s, u"Note"_s, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile single = TIniFile::Create(Path(u"single.ini"_s));
+        TIniFile bulk = TIniFile::Create(Path(u"bulk.ini"_s));
+        for (TIniFile* ini : {&single, &bulk}) {
+            ini->WriteString(u"Game"_s, u"Image"_s, u"a.bmp"_s);
+            c.before(*ini);
+        }
+        for (int k = 0; k < 8; ++k)
+            single.WriteInteger(u"0"_s, names[k], values[k]);
+        bulk.WriteIntegers("0", PieceKeys, values);
+        for (TIniFile* ini : {&single, &bulk}) {
+            c.after(*ini);
+            ini->UpdateFile();
+        }
+        EXPECT_EQ(ReadBytes(Path(u"bulk.ini"_s)), ReadBytes(Path(u"single.ini"_s)));
+        EXPECT_EQ(ReadAll(bulk, "0"), ReadAll(single, "0"));
+        EXPECT_EQ(ReadOneByOne(bulk, u"0"_s), ReadOneByOne(single, u"0"_s));
+        EXPECT_TRUE(bulk.SectionExists(u"0"_s));
+    }
+
+    // Names the file cannot hold are refused as single writes refuse them; so are keys that
+    // are one name twice written as the single writes would.
+    TIniFile ini = TIniFile::Create(Path());
+    const int two[] = {1, 2};
+    EXPECT_EQ(MessageOf([&] { ini.WriteIntegers("0", TIniFile::TKeys {u"a=b", u"c"}, two); }),
+              u"Unable to write to "_s + Path());
+    EXPECT_EQ(MessageOf([&] { ini.WriteIntegers("a]", TIniFile::TKeys {u"a", u"c"}, two); }),
+              u"Unable to write to "_s + Path());
+    EXPECT_FALSE(ini.SectionExists(u"0"_s));
+    ini.WriteIntegers("0", TIniFile::TKeys {u"Key", u" KEY "}, two);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[0]\r\nKey=2\r\n"));
+}
+
+// A file read and changed is written with the changes and nothing else changed, in whatever form
+// its lines stood.
+TEST_F(IniFileTest, UpdatingAReadFileChangesOnlyWhatWasWritten)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<void(TIniFile&)> change;
+        QByteArray expected;
+    };
+    const QByteArray game = "[Game]\r\nCount=2\r\n[0]\r\nLeft=1\r\nTop=2\r\n[1]\r\nLeft=3\r\nTop=4\r\n";
+    const Case cases[] = {
+        {"nothing changed", game, [](TIniFile&) {}, game},
+        {"a value replaced in the middle", game, [](TIniFile& ini) { ini.WriteInteger(u"0"_s, u"Top"_s, 9); },
+         "[Game]\r\nCount=2\r\n[0]\r\nLeft=1\r\nTop=9\r\n[1]\r\nLeft=3\r\nTop=4\r\n"},
+        {"a key added to the first section", game, [](TIniFile& ini) { ini.WriteInteger(u"Game"_s, u"Level"_s, 0); },
+         "[Game]\r\nCount=2\r\nLevel=0\r\n[0]\r\nLeft=1\r\nTop=2\r\n[1]\r\nLeft=3\r\nTop=4\r\n"},
+        {"a section added", game, [](TIniFile& ini) { ini.WriteIntegers("2", PieceKeys, std::vector<int>(8, 1)); },
+         game + "[2]\r\nParent=1\r\nPetal top=1\r\nPetal right=1\r\nPetal bottom=1\r\nPetal left=1\r\nLeft=1\r\n"
+                "Top=1\r\nOrientation=1\r\n"},
+        {"a section read, then added to", game, [](TIniFile& ini) {
+             EXPECT_EQ(ini.ReadInteger(u"1"_s, u"Left"_s, 0), 3);
+             ini.WriteInteger(u"1"_s, u"Orientation"_s, 2);
+         }, game + "Orientation=2\r\n"},
+        {"a section given twice", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\nx=4\r\n", [](TIniFile&) {},
+         "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n"},
+        {"lines in other forms", "[A]\nx = 1\r\n ; c\r\n[ B ]\r\ny=\"2\" \r\n\r\n[C]\r\nz=3", [](TIniFile&) {},
+         "[A]\r\nx= 1\r\n[B]\r\ny=\"2\"\r\n[C]\r\nz=3\r\n"},
+        {"a section without keys", "[A]\r\n[B]\r\nx=1\r\n", [](TIniFile&) {}, "[B]\r\nx=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile ini = Load(c.file);
+        c.change(ini);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadBytes(Path()), c.expected);
+    }
 }

@@ -109,6 +109,24 @@ TEST(TextFile, SplitsLinesAtEveryKindOfLineEndAndStopsAtNul)
         const QString path = dir.filePath(QStringLiteral("list.dir"));
         WriteBytes(path, c.bytes);
         EXPECT_EQ(ReadTextLines(path), c.lines) << c.name;
+        EXPECT_EQ(QString::fromUtf8(ReadTextFileUtf8(path)), ReadTextFile(path)) << c.name;
+    }
+}
+
+// ASCII is checked several bytes at a time: one byte that is not UTF-8 must decide for the whole
+// text wherever it stands, and a UTF-8 letter must pass wherever it stands.
+TEST(TextFile, OneForeignByteDecidesWhereverItStands)
+{
+    constexpr int Length = 20;
+    for (int at = 0; at <= Length; ++at) {
+        QString expected(Length, u'a');
+        expected.insert(at, u'П');
+        QByteArray cp1251(Length, 'a');
+        cp1251.insert(at, '\xCF');
+        QByteArray utf8(Length, 'a');
+        utf8.insert(at, "\xD0\x9F");
+        EXPECT_EQ(DecodeExternalText(cp1251), expected) << at;
+        EXPECT_EQ(DecodeExternalText(utf8), expected) << at;
     }
 }
 
