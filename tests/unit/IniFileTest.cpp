@@ -432,7 +432,7 @@ std::vector<std::optional<int>> ReadAll(const TIniFile& ini, std::string_view se
 std::vector<std::optional<int>> ReadOneByOne(const TIniFile& ini, const QString& section)
 {
     std::vector<std::optional<int>> values;
-    for (const QString key : {u"Parent"_s, u"Petal top"_s, u"Petal right"_s, u"Petal bottom"_s, u"Petal left"_s,
+    for (const QString& key : {u"Parent"_s, u"Petal top"_s, u"Petal right"_s, u"Petal bottom"_s, u"Petal left"_s,
                               u"Left"_s, u"Top"_s, u"Orientation"_s})
         values.push_back(ini.ReadNumber(section, key));
     return values;
