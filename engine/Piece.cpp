@@ -111,81 +111,102 @@ std::array<TStripPlacement, 4> StripPlacements(int p, int c)
     }};
 }
 
-// An outline byte (0x00 inside, 0xFF outside) widened with its sign to a 32-bit mask.
-inline std::uint32_t Widen(std::uint8_t b)
-{
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(b)));
-}
+// Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on this
+// platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
+constexpr int CopyModeIndex = 0;
+constexpr bool InvertTabs = PetalCopyModes[CopyModeIndex] == NOTSRCCOPY;
+constexpr bool InvertSockets = PetalCopyModes[1 - CopyModeIndex] == NOTSRCCOPY;
 
-// An outline is a square of masks, one per pixel, no bits set inside and all bits set outside: bytes
-// for FMask (black inside, white outside), 32-bit words for building the image, where they mask
-// whole pixels.
+// One side's strip as it lands in a piece's outline, clipped to the piece: `rows` rows from row
+// `top`, each `width` masks from column `left`; `first` points at the first mask copied and rows
+// of the strip lie `stride` masks apart.
+struct TPlacedStrip {
+    int left;
+    int top;
+    int width;
+    int rows;
+    const std::uint32_t* first;
+    qsizetype stride;
+};
 
-// Copies a monochrome strip into a w x w outline at (x, y), inverted for a socket, clipped to it.
-template <class T>
-void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap& strip, bool invert)
+// The strips of a piece's outline in the order they are drawn, clipped to its w x w square; the
+// count of them. Straight edges have none.
+int PlaceStrips(const TPiece& piece, int p, int c, std::array<TPlacedStrip, 4>& placed)
 {
-    const QImage& image = strip.Image();
-    const int x0 = std::max(0, x), x1 = std::min(w, x + strip.Width());
-    const int y0 = std::max(0, y), y1 = std::min(w, y + strip.Height());
-    const T flip = invert ? static_cast<T>(~T(0)) : T(0);
-    // Rows found from the first one: constScanLine costs a call each.
-    const std::uint8_t* const first = image.constBits() + (x0 - x);
-    const qsizetype line = image.bytesPerLine();
-    for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = first + (row - y) * line;
-        T* to = outline + row * stride + x0;
-        const int n = x1 - x0;
-        int i = 0;
-        if constexpr (sizeof(T) == 4) {
-            // Eight bytes widened at once: the compiler widens a vector with a few unpacks.
-            using TEightBytes = std::int8_t __attribute__((vector_size(8)));
-            using TEightMasks = std::int32_t __attribute__((vector_size(32)));
-            for (; i + 8 <= n; i += 8) {
-                TEightBytes bytes;
-                std::memcpy(&bytes, from + i, sizeof bytes);
-                const TEightMasks masks = __builtin_convertvector(bytes, TEightMasks) ^ static_cast<std::int32_t>(flip);
-                std::memcpy(to + i, &masks, sizeof masks);
-            }
-        }
-        for (; i < n; ++i)
-            to[i] = static_cast<T>(Widen(from[i])) ^ flip;
+    const int w = c + 2 * p;
+    int count = 0;
+    for (const TStripPlacement& at : StripPlacements(p, c)) {
+        const int id = piece.SidePetal(at.side);
+        if (id == 0)
+            continue;
+        const bool tab = id > 0;
+        const std::uint8_t side = tab ? at.side : at.socketSide;
+        const QPoint origin = tab ? at.tabAt : at.socketAt;
+        const TBitmap* strip = Petals->Shape(tab ? id : -id, side);
+        const std::uint32_t* masks = Petals->ShapeMasks(tab ? id : -id, side, tab ? InvertTabs : InvertSockets);
+        const QRect area = QRect(origin, QSize(strip->Width(), strip->Height())).intersected(QRect(0, 0, w, w));
+        if (area.isEmpty())
+            continue;
+        const QPoint skip = area.topLeft() - origin;
+        placed[static_cast<std::size_t>(count++)] = {area.left(), area.top(), area.width(), area.height(),
+                                                      masks + skip.y() * strip->Width() + skip.x(), strip->Width()};
     }
+    return count;
 }
 
-// The outline of a piece from its petal ids, w x w at `outline` with rows `stride` masks apart. It
-// is drawn from the petal set's side strips, which all pieces share: the core square, plus the
-// petals of its tabs, minus the petals of its sockets.
-// When `gapsOutside`, the masks between one row's end and the next row's start are "outside" too
-// (a frame around the outline), so the fill may run over them.
-template <class T>
-void DrawOutline(const TPiece& piece, T* outline, qsizetype stride, bool gapsOutside)
+// The outline of a piece from its petal ids as 32-bit masks (no bits set inside, all set outside),
+// w x w at `outline` with rows `stride` masks apart: the core square, plus the petals of its tabs,
+// minus the petals of its sockets. It is written row by row, each row while it is in the cache:
+// outside, the core's part inside, then the strips that cross the row in their order, copied from
+// the masks the petal set keeps ready.
+void DrawOutlineMasks(const TPiece& piece, std::uint32_t* outline, qsizetype stride)
 {
     const int p = piece.FPuzzle.PetalSize();
     const int c = piece.FPuzzle.CellSize();
     const int w = c + 2 * p;
-    // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
-    // a loop over masks.
-    if (gapsOutside) {
-        std::memset(outline, 0xFF, static_cast<std::size_t>((w - 1) * stride + w) * sizeof(T));
-    } else {
-        for (int y = 0; y < w; ++y)
-            std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
+    std::array<TPlacedStrip, 4> strips;
+    const int count = PlaceStrips(piece, p, c, strips);
+    for (int y = 0; y < w; ++y) {
+        std::uint32_t* row = outline + y * stride;
+        // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
+        // a loop over masks.
+        std::memset(row, 0xFF, static_cast<std::size_t>(w) * sizeof *row);
+        if (y >= p && y < p + c)
+            std::memset(row + p, 0, static_cast<std::size_t>(c) * sizeof *row);
+        for (int i = 0; i < count; ++i) {
+            const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+            if (y >= s.top && y < s.top + s.rows)
+                std::memcpy(row + s.left, s.first + (y - s.top) * s.stride, static_cast<std::size_t>(s.width) * sizeof *row);
+        }
     }
+}
+
+// The outline as bytes (0x00 inside, 0xFF outside), the pixels of FMask, drawn the same way from
+// the side bitmaps themselves.
+void DrawOutlineBytes(const TPiece& piece, std::uint8_t* outline, qsizetype stride)
+{
+    const int p = piece.FPuzzle.PetalSize();
+    const int c = piece.FPuzzle.CellSize();
+    const int w = c + 2 * p;
+    for (int y = 0; y < w; ++y)
+        std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w));
     for (int y = p; y < p + c; ++y)
-        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c) * sizeof(T));
-    // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
-    // this platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
-    const int m = 0;
-    const bool invertTabs = PetalCopyModes[m] == NOTSRCCOPY;
-    const bool invertSockets = PetalCopyModes[1 - m] == NOTSRCCOPY;
+        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c));
     for (const TStripPlacement& at : StripPlacements(p, c)) {
         const int id = piece.SidePetal(at.side);
-        if (id > 0)
-            CopyStrip(outline, stride, w, at.tabAt.x(), at.tabAt.y(), *Petals->Shape(id, at.side), invertTabs);
-        else if (id < 0)
-            CopyStrip(outline, stride, w, at.socketAt.x(), at.socketAt.y(), *Petals->Shape(-id, at.socketSide),
-                      invertSockets);
+        if (id == 0)
+            continue;
+        const bool tab = id > 0;
+        const TBitmap& strip = *Petals->Shape(tab ? id : -id, tab ? at.side : at.socketSide);
+        const QPoint origin = tab ? at.tabAt : at.socketAt;
+        const std::uint8_t flip = (tab ? InvertTabs : InvertSockets) ? 0xFF : 0x00;
+        const QRect area = QRect(origin, QSize(strip.Width(), strip.Height())).intersected(QRect(0, 0, w, w));
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::uint8_t* from = strip.Image().constScanLine(y - origin.y()) + (area.left() - origin.x());
+            std::uint8_t* to = outline + y * stride + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = from[x] ^ flip;
+        }
     }
 }
 
@@ -210,8 +231,21 @@ TSourceWalk WalkFor(int quarters, int w)
 }
 
 // Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
-// does not vectorise the row below by itself at the optimisation level we build with.
+// does not vectorise the rows below by itself at the optimisation level we build with.
 using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+// Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
+inline TFourPixels LoadFour(const std::uint32_t* from)
+{
+    TFourPixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void StoreFour(std::uint32_t* to, TFourPixels v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
 
 // A pixel as the player sees it (or four), from the picture pixel and the outline masks (all bits
 // set outside) at the pixel, above-left of it and below-right of it: the picture inside the
@@ -225,68 +259,66 @@ inline T ShownPixel(T picture, T outside, T upLeftOutside, T downRightOutside)
     return ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
 }
 
-// One row of a piece's image from the row of picture pixels it shows and the outline rows at, above
-// and below it, each shifted as ShownPixel needs.
-void ShowRow(std::uint32_t* out, const std::uint32_t* picture, const std::uint32_t* here, const std::uint32_t* upLeft,
-             const std::uint32_t* downRight, int w)
+// The outline about a pixel of a piece's image: the framed outline (rows `framed` masks apart) at
+// the pixel, and the places above-left and below-right of it.
+struct TOutlineAt {
+    const std::uint32_t* here;
+    qsizetype framed;
+    const std::uint32_t* UpLeft() const { return here - framed - 1; }
+    const std::uint32_t* DownRight() const { return here + framed + 1; }
+};
+
+// Four pixels of the image from four picture pixels and the outline at the first of them.
+inline void ShowFour(std::uint32_t* out, TFourPixels picture, TOutlineAt at)
 {
-    // Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
-    auto four = [](const std::uint32_t* from) {
-        TFourPixels v;
-        std::memcpy(&v, from, sizeof v);
-        return v;
-    };
+    StoreFour(out, ShownPixel(picture, LoadFour(at.here), LoadFour(at.UpLeft()), LoadFour(at.DownRight())));
+}
+
+inline void ShowOne(std::uint32_t* out, std::uint32_t picture, TOutlineAt at)
+{
+    *out = ShownPixel(picture, *at.here, *at.UpLeft(), *at.DownRight());
+}
+
+// One row of a piece's image, w pixels, from a row of picture pixels that runs to the right
+// (`reversed`: to the left, a half-turned piece) from `picture`, and the outline at the row's start.
+template <bool reversed>
+void ShowRow(std::uint32_t* out, const std::uint32_t* picture, TOutlineAt at, int w)
+{
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        const TFourPixels shown = ShownPixel(four(picture + x), four(here + x), four(upLeft + x), four(downRight + x));
-        std::memcpy(out + x, &shown, sizeof shown);
+        TFourPixels v;
+        if constexpr (reversed) {
+            v = LoadFour(picture - x - 3);
+            v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+        } else {
+            v = LoadFour(picture + x);
+        }
+        ShowFour(out + x, v, {at.here + x, at.framed});
     }
     for (; x < w; ++x)
-        out[x] = ShownPixel(picture[x], here[x], upLeft[x], downRight[x]);
+        ShowOne(out + x, reversed ? picture[-x] : picture[x], {at.here + x, at.framed});
 }
 
-inline TFourPixels LoadFour(const std::uint32_t* from)
+// The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
+// `down` is one pixel either way and `right` a picture row either way, so an image row is a column
+// of the picture. It is made in tiles of 4 x 4 pixels: four pieces of column loaded at once and
+// transposed in registers, then shown straight into the image's rows. The image's rows lie
+// `imageLine` pixels apart, the outline's `framed` masks apart.
+void ShowQuarterTurned(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
+                       const std::uint32_t* first, qsizetype down, qsizetype right, int w)
 {
-    TFourPixels v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-inline void StoreFour(std::uint32_t* to, TFourPixels v)
-{
-    std::memcpy(to, &v, sizeof v);
-}
-
-// The pixels a turned piece shows, row after row into `to` (rows `w` apart): pixel (x, y) comes from
-// first[y * down + x * right]. A half turn reverses rows; a quarter turn reads the picture's columns,
-// which it does in tiles of 4 x 4 pixels, four pieces of column loaded at once and transposed in
-// registers, rather than one pixel at a time.
-void TurnSquare(std::uint32_t* to, const std::uint32_t* first, qsizetype down, qsizetype right, int w)
-{
-    if (right == 1 || right == -1) {
-        for (int y = 0; y < w; ++y) {
-            const std::uint32_t* from = first + y * down;
-            std::uint32_t* row = to + y * w;
-            int x = 0;
-            if (right == -1) {
-                for (; x + 4 <= w; x += 4) {
-                    const TFourPixels v = LoadFour(from - x - 3);
-                    StoreFour(row + x, __builtin_shufflevector(v, v, 3, 2, 1, 0));
-                }
-            }
-            for (; x < w; ++x)
-                row[x] = from[x * right];
-        }
-        return;
-    }
-    // Here `down` is one pixel either way and `right` a picture row either way. The tiles go along
-    // the picture's rows, so that the reads stream through four rows at a time.
     const int tiled = w - w % 4;
-    for (int x0 = 0; x0 < tiled; x0 += 4) {
-        const std::uint32_t* column = first + x0 * right;
-        for (int y0 = 0; y0 < tiled; y0 += 4) {
-            // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
-            const std::uint32_t* at = column + (down > 0 ? y0 : -(y0 + 3));
+    auto pixel = [&](int x, int y) {
+        ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+    };
+    for (int y0 = 0; y0 < tiled; y0 += 4) {
+        // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
+        const qsizetype column = down > 0 ? y0 : -(y0 + 3);
+        int rowOf[4];
+        for (int j = 0; j < 4; ++j)
+            rowOf[j] = down > 0 ? y0 + j : y0 + 3 - j;
+        for (int x0 = 0; x0 < tiled; x0 += 4) {
+            const std::uint32_t* at = first + x0 * right + column;
             const TFourPixels a = LoadFour(at);
             const TFourPixels b = LoadFour(at + right);
             const TFourPixels c = LoadFour(at + 2 * right);
@@ -295,30 +327,33 @@ void TurnSquare(std::uint32_t* to, const std::uint32_t* first, qsizetype down, q
             const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
             const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
             const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-            std::uint32_t* out = to + y0 * w + x0;
-            const qsizetype next = down > 0 ? w : -w;
-            if (down < 0)
-                out += 3 * w;
-            StoreFour(out, __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5));
-            StoreFour(out + next, __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7));
-            StoreFour(out + 2 * next, __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5));
-            StoreFour(out + 3 * next, __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7));
+            const TFourPixels lanes[4] = {
+                __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5),
+                __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7),
+                __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5),
+                __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7),
+            };
+            for (int j = 0; j < 4; ++j) {
+                const int y = rowOf[j];
+                ShowFour(image + y * imageLine + x0, lanes[j], {outline + y * framed + x0, framed});
+            }
         }
-        for (int y = tiled; y < w; ++y)
-            for (int x = x0; x < x0 + 4; ++x)
-                to[y * w + x] = first[y * down + x * right];
+        for (int y = y0; y < y0 + 4; ++y)
+            for (int x = tiled; x < w; ++x)
+                pixel(x, y);
     }
-    for (int y = 0; y < w; ++y)
-        for (int x = tiled; x < w; ++x)
-            to[y * w + x] = first[y * down + x * right];
+    for (int y = tiled; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            pixel(x, y);
 }
 
 // What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
-// around it so that the lines need no bounds checks, and the square of picture pixels a turned
-// piece shows, turned. Pieces are built one at a time on the GUI thread, so one set serves them all.
+// around it so that the lines need no bounds checks, and, for a piece at the picture's border, its
+// square of the picture, black where it reaches past the picture. Pieces are built one at a time on
+// the GUI thread, so one set serves them all.
 struct TBuildBuffers {
     std::vector<std::uint32_t> outline;
-    std::vector<std::uint32_t> turned;
+    std::vector<std::uint32_t> square;
 };
 
 TBuildBuffers& BuildBuffers()
@@ -334,7 +369,7 @@ void TPiece::BuildMask()
     FreeMasks();
     const int w = FPuzzle.CellSize() + 2 * FPuzzle.PetalSize();
     FMask.SetSize(w, w);
-    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine(), false);
+    DrawOutlineBytes(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
     FMaskInverse.SetSize(w, w);
     Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
@@ -356,12 +391,11 @@ void TPiece::BuildImage()
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
-    // The frame stays "outside" from one piece to the next: DrawOutline writes nothing else there.
+    // The frame stays "outside" from one piece to the next: the outline writes nothing else there.
     if (buffers.outline.size() != static_cast<std::size_t>(framed * framed))
         buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
-    buffers.turned.resize(static_cast<std::size_t>(w * w));
     std::uint32_t* inner = buffers.outline.data() + framed + 1;
-    DrawOutline(*this, inner, framed, true);
+    DrawOutlineMasks(*this, inner, framed);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
     // 32-bit colour (never the game's own) is first copied into a colour square.
@@ -376,40 +410,42 @@ void TPiece::BuildImage()
     }
     const QImage& picture = source->Image();
     const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-    const qsizetype line = picture.bytesPerLine() / 4;
-    const int pictureWidth = picture.width();
-    const int pictureHeight = picture.height();
-    // A square at the picture's border reaches past it; what lies there shows black, as in a copy
-    // clipped to the picture.
-    const bool whole = picture.rect().contains(square);
-    const TSourceWalk walk = WalkFor(FOrientation, w);
-    const qsizetype step = walk.right.y() * line + walk.right.x();
-    if (whole && step != 1) {
-        const QPoint first = square.topLeft() + walk.first;
-        TurnSquare(buffers.turned.data(), bits + first.y() * line + first.x(), walk.down.y() * line + walk.down.x(),
-                   step, w);
+    qsizetype line = picture.bytesPerLine() / 4;
+    if (!picture.rect().contains(square)) {
+        // A square at the picture's border reaches past it; what lies there shows black, as in a
+        // copy clipped to the picture. The square is copied out, so that every piece is then made
+        // from a whole square the same way.
+        buffers.square.assign(static_cast<std::size_t>(w * w), 0u);
+        const QRect inside = square.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            std::memcpy(buffers.square.data() + (y - square.top()) * w + (inside.left() - square.left()),
+                        bits + y * line + inside.left(), static_cast<std::size_t>(inside.width()) * sizeof *bits);
+        bits = buffers.square.data();
+        line = w;
+        square.moveTo(0, 0);
     }
+    const TSourceWalk walk = WalkFor(FOrientation, w);
+    const std::uint32_t* first = bits + (square.top() + walk.first.y()) * line + square.left() + walk.first.x();
+    const qsizetype down = walk.down.y() * line + walk.down.x();
+    const qsizetype right = walk.right.y() * line + walk.right.x();
 
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
     // Rows found from the first one: scanLine would check for sharing on each.
     auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype imageLine = image.bytesPerLine() / 4;
-    for (int y = 0; y < w; ++y) {
-        const QPoint start = square.topLeft() + walk.first + y * walk.down;
-        std::uint32_t* gathered = buffers.turned.data() + y * w;
-        const std::uint32_t* shown = gathered;
-        if (whole && step == 1) {
-            shown = bits + start.y() * line + start.x(); // an unturned row lies in the picture as it is
-        } else if (!whole) {
-            for (int x = 0; x < w; ++x) {
-                const QPoint at = start + x * walk.right;
-                const bool inPicture = at.x() >= 0 && at.y() >= 0 && at.x() < pictureWidth && at.y() < pictureHeight;
-                gathered[x] = inPicture ? bits[at.y() * line + at.x()] : 0u;
-            }
+    if (right == 1 || right == -1) {
+        // Unturned or half turned: an image row is a picture row, read forwards or backwards.
+        for (int y = 0; y < w; ++y) {
+            std::uint32_t* out = imageBits + y * imageLine;
+            const TOutlineAt at {inner + y * framed, framed};
+            if (right == 1)
+                ShowRow<false>(out, first + y * down, at, w);
+            else
+                ShowRow<true>(out, first + y * down, at, w);
         }
-        const std::uint32_t* here = inner + y * framed;
-        ShowRow(imageBits + y * imageLine, shown, here, here - framed - 1, here + framed + 1, w);
+    } else {
+        ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w);
     }
 }
 
