@@ -154,30 +154,73 @@ int PlaceStrips(const TPiece& piece, int p, int c, std::array<TPlacedStrip, 4>& 
     return count;
 }
 
+// Four masks or pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the
+// compiler does not vectorise the loops below by itself at the optimisation level we build with.
+using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+// Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
+inline TFourPixels LoadFour(const std::uint32_t* from)
+{
+    TFourPixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void StoreFour(std::uint32_t* to, TFourPixels v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+// Short runs of masks (a strip's row is a few dozen) are written inline, four at a time, the last
+// four overlapping those before when n is not a multiple of four: a call of memset or memcpy costs
+// more than the run itself.
+inline void FillMasks(std::uint32_t* to, int n, std::uint32_t value)
+{
+    const TFourPixels v = {value, value, value, value};
+    if (n < 4) {
+        std::fill_n(to, n, value);
+        return;
+    }
+    for (int i = 0; i + 4 < n; i += 4)
+        StoreFour(to + i, v);
+    StoreFour(to + n - 4, v);
+}
+
+inline void CopyMasks(std::uint32_t* to, const std::uint32_t* from, int n)
+{
+    if (n < 4) {
+        std::copy_n(from, n, to);
+        return;
+    }
+    for (int i = 0; i + 4 < n; i += 4)
+        StoreFour(to + i, LoadFour(from + i));
+    StoreFour(to + n - 4, LoadFour(from + n - 4));
+}
+
 // The outline of a piece from its petal ids as 32-bit masks (no bits set inside, all set outside),
 // w x w at `outline` with rows `stride` masks apart: the core square, plus the petals of its tabs,
-// minus the petals of its sockets. It is written row by row, each row while it is in the cache:
-// outside, the core's part inside, then the strips that cross the row in their order, copied from
-// the masks the petal set keeps ready.
+// minus the petals of its sockets, the strips copied from the masks the petal set keeps ready.
 void DrawOutlineMasks(const TPiece& piece, std::uint32_t* outline, qsizetype stride)
 {
     const int p = piece.FPuzzle.PetalSize();
     const int c = piece.FPuzzle.CellSize();
     const int w = c + 2 * p;
-    std::array<TPlacedStrip, 4> strips;
-    const int count = PlaceStrips(piece, p, c, strips);
     for (int y = 0; y < w; ++y) {
         std::uint32_t* row = outline + y * stride;
-        // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
-        // a loop over masks.
-        std::memset(row, 0xFF, static_cast<std::size_t>(w) * sizeof *row);
-        if (y >= p && y < p + c)
-            std::memset(row + p, 0, static_cast<std::size_t>(c) * sizeof *row);
-        for (int i = 0; i < count; ++i) {
-            const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
-            if (y >= s.top && y < s.top + s.rows)
-                std::memcpy(row + s.left, s.first + (y - s.top) * s.stride, static_cast<std::size_t>(s.width) * sizeof *row);
+        if (y >= p && y < p + c) {
+            FillMasks(row, p, ~0u);
+            FillMasks(row + p, c, 0u);
+            FillMasks(row + p + c, w - p - c, ~0u);
+        } else {
+            FillMasks(row, w, ~0u);
         }
+    }
+    std::array<TPlacedStrip, 4> strips;
+    const int count = PlaceStrips(piece, p, c, strips);
+    for (int i = 0; i < count; ++i) {
+        const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+        for (int y = 0; y < s.rows; ++y)
+            CopyMasks(outline + (s.top + y) * stride + s.left, s.first + y * s.stride, s.width);
     }
 }
 
@@ -228,23 +271,6 @@ TSourceWalk WalkFor(int quarters, int w)
     case 3: return {{last, 0}, {-1, 0}, {0, 1}};
     default: return {{0, 0}, {0, 1}, {1, 0}};
     }
-}
-
-// Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
-// does not vectorise the rows below by itself at the optimisation level we build with.
-using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
-
-// Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
-inline TFourPixels LoadFour(const std::uint32_t* from)
-{
-    TFourPixels v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-inline void StoreFour(std::uint32_t* to, TFourPixels v)
-{
-    std::memcpy(to, &v, sizeof v);
 }
 
 // A pixel as the player sees it (or four), from the picture pixel and the outline masks (all bits
@@ -429,6 +455,8 @@ void TPiece::BuildImage()
     const qsizetype down = walk.down.y() * line + walk.down.x();
     const qsizetype right = walk.right.y() * line + walk.right.x();
 
+    if (FImage.Empty())
+        FImage.Image() = FPuzzle.TakeSpareImage();
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
     // Rows found from the first one: scanLine would check for sharing on each.

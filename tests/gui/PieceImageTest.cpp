@@ -101,3 +101,28 @@ TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
     }
     list->FBusy = false;
 }
+
+// A new game takes over the image blocks the pieces of the last one left: at the same level, with
+// fewer pieces and another picture, and at a level of another size, every image shows only the
+// new picture.
+TEST_F(PieceImageTest, ANewCutShowsNothingOfTheGameBefore)
+{
+    struct Game {
+        int level;
+        int cols;
+        int rows;
+    };
+    for (const Game& game : {Game {0, 4, 3}, Game {0, 3, 2}, Game {2, 2, 2}, Game {0, 2, 3}}) {
+        Cut(game.level, game.cols, game.rows);
+        // The colours inverted, so that no pixel matches the last game's.
+        picture.Image().invertPixels();
+        list->Cut(&picture);
+        ASSERT_EQ(list->Count(), game.cols * game.rows);
+        for (int i = 0; i < list->Count(); ++i) {
+            TPiece* piece = list->Items(i);
+            ASSERT_EQ(piece->FImage.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      ExpectedImage(*piece, picture))
+                << "level " << game.level << " piece " << i;
+        }
+    }
+}
