@@ -329,22 +329,32 @@ void ShowRow(std::uint32_t* out, const std::uint32_t* picture, TOutlineAt at, in
 // `down` is one pixel either way and `right` a picture row either way, so an image row is a column
 // of the picture. It is made in tiles of 4 x 4 pixels: four pieces of column loaded at once and
 // transposed in registers, then shown straight into the image's rows. The image's rows lie
-// `imageLine` pixels apart, the outline's `framed` masks apart.
+// `imageLine` pixels apart, the outline's `framed` masks apart. When w is not a multiple of four,
+// the last band of rows and the last tile of each band overlap those before them: a pixel shown
+// twice comes out the same both times.
 void ShowQuarterTurned(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
                        const std::uint32_t* first, qsizetype down, qsizetype right, int w)
 {
-    const int tiled = w - w % 4;
-    auto pixel = [&](int x, int y) {
-        ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
-    };
-    for (int y0 = 0; y0 < tiled; y0 += 4) {
+    if (w < 4) {
+        for (int y = 0; y < w; ++y)
+            for (int x = 0; x < w; ++x)
+                ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+        return;
+    }
+    for (int band = 0; band < w; band += 4) {
+        const int y0 = std::min(band, w - 4);
         // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
-        const qsizetype column = down > 0 ? y0 : -(y0 + 3);
-        int rowOf[4];
-        for (int j = 0; j < 4; ++j)
-            rowOf[j] = down > 0 ? y0 + j : y0 + 3 - j;
-        for (int x0 = 0; x0 < tiled; x0 += 4) {
-            const std::uint32_t* at = first + x0 * right + column;
+        const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
+        std::uint32_t* out[4];
+        const std::uint32_t* edge[4];
+        for (int j = 0; j < 4; ++j) {
+            const int y = down > 0 ? y0 + j : y0 + 3 - j;
+            out[j] = image + y * imageLine;
+            edge[j] = outline + y * framed;
+        }
+        for (int run = 0; run < w; run += 4) {
+            const int x0 = std::min(run, w - 4);
+            const std::uint32_t* at = column + x0 * right;
             const TFourPixels a = LoadFour(at);
             const TFourPixels b = LoadFour(at + right);
             const TFourPixels c = LoadFour(at + 2 * right);
@@ -353,24 +363,12 @@ void ShowQuarterTurned(std::uint32_t* image, qsizetype imageLine, const std::uin
             const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
             const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
             const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-            const TFourPixels lanes[4] = {
-                __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5),
-                __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7),
-                __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5),
-                __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7),
-            };
-            for (int j = 0; j < 4; ++j) {
-                const int y = rowOf[j];
-                ShowFour(image + y * imageLine + x0, lanes[j], {outline + y * framed + x0, framed});
-            }
+            ShowFour(out[0] + x0, __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5), {edge[0] + x0, framed});
+            ShowFour(out[1] + x0, __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7), {edge[1] + x0, framed});
+            ShowFour(out[2] + x0, __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5), {edge[2] + x0, framed});
+            ShowFour(out[3] + x0, __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7), {edge[3] + x0, framed});
         }
-        for (int y = y0; y < y0 + 4; ++y)
-            for (int x = tiled; x < w; ++x)
-                pixel(x, y);
     }
-    for (int y = tiled; y < w; ++y)
-        for (int x = 0; x < w; ++x)
-            pixel(x, y);
 }
 
 // What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
