@@ -305,24 +305,49 @@ inline void ShowOne(std::uint32_t* out, std::uint32_t picture, TOutlineAt at)
     *out = ShownPixel(picture, *at.here, *at.UpLeft(), *at.DownRight());
 }
 
-// One row of a piece's image, w pixels, from a row of picture pixels that runs to the right
-// (`reversed`: to the left, a half-turned piece) from `picture`, and the outline at the row's start.
-template <bool reversed>
-void ShowRow(std::uint32_t* out, const std::uint32_t* picture, TOutlineAt at, int w)
+// Eight pixels at once, for the rows of unturned and half-turned pieces: one instruction takes all
+// eight where the processor has 256-bit vectors, two elsewhere.
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// The image of an unturned or half-turned piece: image row y shows the picture row that starts at
+// first + y * `down` and runs to the right (`reversed`: to the left), with the outline's rows
+// `framed` masks apart. When w is not a multiple of eight, the last run of a row overlaps the one
+// before it: a pixel shown twice comes out the same both times. Built twice, for processors with
+// 256-bit vectors and for any x86-64, and the one that fits is chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* image, qsizetype imageLine,
+                                                                const std::uint32_t* first, qsizetype down,
+                                                                bool reversed, const std::uint32_t* outline,
+                                                                qsizetype framed, int w)
 {
-    int x = 0;
-    for (; x + 4 <= w; x += 4) {
-        TFourPixels v;
-        if constexpr (reversed) {
-            v = LoadFour(picture - x - 3);
-            v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
-        } else {
-            v = LoadFour(picture + x);
+    for (int y = 0; y < w; ++y) {
+        std::uint32_t* out = image + y * imageLine;
+        const std::uint32_t* picture = first + y * down;
+        const std::uint32_t* here = outline + y * framed;
+        if (w < 8) {
+            for (int x = 0; x < w; ++x)
+                ShowOne(out + x, reversed ? picture[-x] : picture[x], {here + x, framed});
+            continue;
         }
-        ShowFour(out + x, v, {at.here + x, at.framed});
+        const qsizetype last = w - 8;
+        for (qsizetype x = 0;; x += 8) {
+            x = std::min(x, last);
+            // Loaded and stored through memcpy, which compiles to single moves; no function takes or
+            // gives eight pixels, as the way they are passed differs between the two builds.
+            TEightPixels v, outside, upLeft, downRight;
+            std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
+            if (reversed)
+                v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+            std::memcpy(&outside, here + x, sizeof outside);
+            std::memcpy(&upLeft, here + x - framed - 1, sizeof upLeft);
+            std::memcpy(&downRight, here + x + framed + 1, sizeof downRight);
+            const TEightPixels shadow = ~upLeft & 0xFF000000u;
+            const TEightPixels light = ~downRight & upLeft;
+            const TEightPixels shown = ((v | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
+            std::memcpy(out + x, &shown, sizeof shown);
+            if (x == last)
+                break;
+        }
     }
-    for (; x < w; ++x)
-        ShowOne(out + x, reversed ? picture[-x] : picture[x], {at.here + x, at.framed});
 }
 
 // The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
@@ -462,14 +487,7 @@ void TPiece::BuildImage()
     const qsizetype imageLine = image.bytesPerLine() / 4;
     if (right == 1 || right == -1) {
         // Unturned or half turned: an image row is a picture row, read forwards or backwards.
-        for (int y = 0; y < w; ++y) {
-            std::uint32_t* out = imageBits + y * imageLine;
-            const TOutlineAt at {inner + y * framed, framed};
-            if (right == 1)
-                ShowRow<false>(out, first + y * down, at, w);
-            else
-                ShowRow<true>(out, first + y * down, at, w);
-        }
+        ShowRows(imageBits, imageLine, first, down, right == -1, inner, framed, w);
     } else {
         ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w);
     }
