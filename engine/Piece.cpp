@@ -273,16 +273,18 @@ TSourceWalk WalkFor(int quarters, int w)
     }
 }
 
-// A pixel as the player sees it (or four), from the picture pixel and the outline masks (all bits
-// set outside) at the pixel, above-left of it and below-right of it: the picture inside the
-// outline; outside it, a black line where the outline lies one pixel up and left, else a white
-// line where it lies one pixel down and right; transparent elsewhere. Written without branches.
+// Pixels as the player sees them (one, four or eight), from the picture pixels and the outline
+// masks (all bits set outside) at the pixels, above-left of them and below-right of them: the
+// picture inside the outline; outside it, a black line where the outline lies one pixel up and
+// left, else a white line where it lies one pixel down and right; transparent elsewhere. Written
+// without branches. Vectors go by reference: eight pixels are passed differently by the two builds
+// of the functions below that use them.
 template <class T>
-inline T ShownPixel(T picture, T outside, T upLeftOutside, T downRightOutside)
+inline void ShownPixels(T& shown, const T& picture, const T& outside, const T& upLeftOutside, const T& downRightOutside)
 {
     const T shadow = ~upLeftOutside & 0xFF000000u;
     const T light = ~downRightOutside & upLeftOutside;
-    return ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
+    shown = ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
 }
 
 // The outline about a pixel of a piece's image: the framed outline (rows `framed` masks apart) at
@@ -294,56 +296,67 @@ struct TOutlineAt {
     const std::uint32_t* DownRight() const { return here + framed + 1; }
 };
 
-// Four pixels of the image from four picture pixels and the outline at the first of them.
-inline void ShowFour(std::uint32_t* out, TFourPixels picture, TOutlineAt at)
+// Eight pixels at once: one instruction takes all eight where the processor has 256-bit vectors,
+// two elsewhere.
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// A run of pixels of the image (four or eight, by the vector type) from as many picture pixels and
+// the outline at the first of them. Loads and stores go through memcpy, which compiles to single
+// moves.
+template <class T>
+inline void ShowRun(std::uint32_t* out, const T& picture, TOutlineAt at)
 {
-    StoreFour(out, ShownPixel(picture, LoadFour(at.here), LoadFour(at.UpLeft()), LoadFour(at.DownRight())));
+    T outside, upLeft, downRight, shown;
+    std::memcpy(&outside, at.here, sizeof outside);
+    std::memcpy(&upLeft, at.UpLeft(), sizeof upLeft);
+    std::memcpy(&downRight, at.DownRight(), sizeof downRight);
+    ShownPixels(shown, picture, outside, upLeft, downRight);
+    std::memcpy(out, &shown, sizeof shown);
 }
 
 inline void ShowOne(std::uint32_t* out, std::uint32_t picture, TOutlineAt at)
 {
-    *out = ShownPixel(picture, *at.here, *at.UpLeft(), *at.DownRight());
+    ShownPixels(*out, picture, *at.here, *at.UpLeft(), *at.DownRight());
 }
 
-// Eight pixels at once, for the rows of unturned and half-turned pieces: one instruction takes all
-// eight where the processor has 256-bit vectors, two elsewhere.
-using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+// The image of a piece from the square of the picture it shows, pixel by pixel: image pixel (x, y)
+// shows first[y * down + x * right]. For squares too small for the runs below.
+void ShowEach(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
+              const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+{
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+}
+
+// The functions below are built twice, for processors with 256-bit vectors and for any x86-64, and
+// the one that fits is chosen when the program starts. Where w is not a multiple of the run or
+// tile, the last one overlaps the one before it: a pixel shown twice comes out the same both times.
 
 // The image of an unturned or half-turned piece: image row y shows the picture row that starts at
-// first + y * `down` and runs to the right (`reversed`: to the left), with the outline's rows
-// `framed` masks apart. When w is not a multiple of eight, the last run of a row overlaps the one
-// before it: a pixel shown twice comes out the same both times. Built twice, for processors with
-// 256-bit vectors and for any x86-64, and the one that fits is chosen when the program starts.
+// first + y * `down` and runs to the right (`reversed`: to the left); the image's rows lie
+// `imageLine` pixels apart, the outline's `framed` masks apart.
 __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* image, qsizetype imageLine,
+                                                                const std::uint32_t* outline, qsizetype framed,
                                                                 const std::uint32_t* first, qsizetype down,
-                                                                bool reversed, const std::uint32_t* outline,
-                                                                qsizetype framed, int w)
+                                                                bool reversed, int w)
 {
+    if (w < 8) {
+        ShowEach(image, imageLine, outline, framed, first, down, reversed ? -1 : 1, w);
+        return;
+    }
+    const qsizetype last = w - 8;
     for (int y = 0; y < w; ++y) {
         std::uint32_t* out = image + y * imageLine;
         const std::uint32_t* picture = first + y * down;
         const std::uint32_t* here = outline + y * framed;
-        if (w < 8) {
-            for (int x = 0; x < w; ++x)
-                ShowOne(out + x, reversed ? picture[-x] : picture[x], {here + x, framed});
-            continue;
-        }
-        const qsizetype last = w - 8;
         for (qsizetype x = 0;; x += 8) {
             x = std::min(x, last);
-            // Loaded and stored through memcpy, which compiles to single moves; no function takes or
-            // gives eight pixels, as the way they are passed differs between the two builds.
-            TEightPixels v, outside, upLeft, downRight;
+            TEightPixels v;
             std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
             if (reversed)
                 v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-            std::memcpy(&outside, here + x, sizeof outside);
-            std::memcpy(&upLeft, here + x - framed - 1, sizeof upLeft);
-            std::memcpy(&downRight, here + x + framed + 1, sizeof downRight);
-            const TEightPixels shadow = ~upLeft & 0xFF000000u;
-            const TEightPixels light = ~downRight & upLeft;
-            const TEightPixels shown = ((v | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
-            std::memcpy(out + x, &shown, sizeof shown);
+            ShowRun(out + x, v, {here + x, framed});
             if (x == last)
                 break;
         }
@@ -352,18 +365,17 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
 
 // The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
 // `down` is one pixel either way and `right` a picture row either way, so an image row is a column
-// of the picture. It is made in tiles of 4 x 4 pixels: four pieces of column loaded at once and
-// transposed in registers, then shown straight into the image's rows. The image's rows lie
-// `imageLine` pixels apart, the outline's `framed` masks apart. When w is not a multiple of four,
-// the last band of rows and the last tile of each band overlap those before them: a pixel shown
-// twice comes out the same both times.
-void ShowQuarterTurned(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
-                       const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+// of the picture. It is made in bands of four rows, eight pixels at a time: eight pieces of column
+// loaded, transposed in registers as two tiles of 4 x 4, then shown straight into the image's rows.
+__attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::uint32_t* image,
+                                                                         qsizetype imageLine,
+                                                                         const std::uint32_t* outline,
+                                                                         qsizetype framed,
+                                                                         const std::uint32_t* first,
+                                                                         qsizetype down, qsizetype right, int w)
 {
-    if (w < 4) {
-        for (int y = 0; y < w; ++y)
-            for (int x = 0; x < w; ++x)
-                ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+    if (w < 8) {
+        ShowEach(image, imageLine, outline, framed, first, down, right, w);
         return;
     }
     for (int band = 0; band < w; band += 4) {
@@ -377,21 +389,29 @@ void ShowQuarterTurned(std::uint32_t* image, qsizetype imageLine, const std::uin
             out[j] = image + y * imageLine;
             edge[j] = outline + y * framed;
         }
-        for (int run = 0; run < w; run += 4) {
-            const int x0 = std::min(run, w - 4);
-            const std::uint32_t* at = column + x0 * right;
-            const TFourPixels a = LoadFour(at);
-            const TFourPixels b = LoadFour(at + right);
-            const TFourPixels c = LoadFour(at + 2 * right);
-            const TFourPixels d = LoadFour(at + 3 * right);
-            const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-            const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-            const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-            const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-            ShowFour(out[0] + x0, __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5), {edge[0] + x0, framed});
-            ShowFour(out[1] + x0, __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7), {edge[1] + x0, framed});
-            ShowFour(out[2] + x0, __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5), {edge[2] + x0, framed});
-            ShowFour(out[3] + x0, __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7), {edge[3] + x0, framed});
+        for (int run = 0; run < w; run += 8) {
+            const int x0 = std::min(run, w - 8);
+            // Two tiles side by side: rows of the first four columns, then of the next four.
+            TFourPixels rows[2][4];
+            for (int t = 0; t < 2; ++t) {
+                const std::uint32_t* at = column + (x0 + 4 * t) * right;
+                const TFourPixels a = LoadFour(at);
+                const TFourPixels b = LoadFour(at + right);
+                const TFourPixels c = LoadFour(at + 2 * right);
+                const TFourPixels d = LoadFour(at + 3 * right);
+                const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+                const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+                const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+                const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+                rows[t][0] = __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5);
+                rows[t][1] = __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
+                rows[t][2] = __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5);
+                rows[t][3] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
+            }
+            for (int j = 0; j < 4; ++j) {
+                const TEightPixels v = __builtin_shufflevector(rows[0][j], rows[1][j], 0, 1, 2, 3, 4, 5, 6, 7);
+                ShowRun(out[j] + x0, v, {edge[j] + x0, framed});
+            }
         }
     }
 }
@@ -487,7 +507,7 @@ void TPiece::BuildImage()
     const qsizetype imageLine = image.bytesPerLine() / 4;
     if (right == 1 || right == -1) {
         // Unturned or half turned: an image row is a picture row, read forwards or backwards.
-        ShowRows(imageBits, imageLine, first, down, right == -1, inner, framed, w);
+        ShowRows(imageBits, imageLine, inner, framed, first, down, right == -1, w);
     } else {
         ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w);
     }
