@@ -333,6 +333,34 @@ void ShowEach(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* ou
 // the one that fits is chosen when the program starts. Where w is not a multiple of the run or
 // tile, the last one overlaps the one before it: a pixel shown twice comes out the same both times.
 
+// Eight pixels of an image row from the picture row that runs to the right from `picture` (to the
+// left when `reversed`), x pixels along.
+template <bool reversed>
+[[gnu::always_inline]] inline void ShowRowRun(std::uint32_t* out, const std::uint32_t* picture, TOutlineAt at,
+                                              qsizetype x)
+{
+    TEightPixels v;
+    std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
+    if constexpr (reversed)
+        v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    ShowRun(out + x, v, {at.here + x, at.framed});
+}
+
+template <bool reversed>
+[[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline,
+                                               qsizetype framed, const std::uint32_t* first, qsizetype down, int w)
+{
+    const qsizetype last = w - 8;
+    for (int y = 0; y < w; ++y) {
+        std::uint32_t* out = image + y * imageLine;
+        const std::uint32_t* picture = first + y * down;
+        const TOutlineAt at {outline + y * framed, framed};
+        for (qsizetype x = 0; x < last; x += 8)
+            ShowRowRun<reversed>(out, picture, at, x);
+        ShowRowRun<reversed>(out, picture, at, last);
+    }
+}
+
 // The image of an unturned or half-turned piece: image row y shows the picture row that starts at
 // first + y * `down` and runs to the right (`reversed`: to the left); the image's rows lie
 // `imageLine` pixels apart, the outline's `framed` masks apart.
@@ -341,32 +369,72 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
                                                                 const std::uint32_t* first, qsizetype down,
                                                                 bool reversed, int w)
 {
-    if (w < 8) {
+    if (w < 8)
         ShowEach(image, imageLine, outline, framed, first, down, reversed ? -1 : 1, w);
-        return;
+    else if (reversed)
+        ShowRowRuns<true>(image, imageLine, outline, framed, first, down, w);
+    else
+        ShowRowRuns<false>(image, imageLine, outline, framed, first, down, w);
+}
+
+// Four rows of a quarter-turned piece's image, eight pixels from x0 on: eight pieces of picture
+// column (the first at column + x0 * right, the next `right` further each) loaded, transposed in
+// registers as two tiles of 4 x 4, then shown straight into the rows `out` with the outline rows
+// `edge`.
+[[gnu::always_inline]] inline void ShowTurnedRun(std::uint32_t* const (&out)[4], const std::uint32_t* const (&edge)[4],
+                                                 qsizetype framed, const std::uint32_t* column, qsizetype right,
+                                                 int x0)
+{
+    // Two tiles side by side: rows of the first four columns, then of the next four.
+    TFourPixels rows[2][4];
+    // Unrolled, so that the tiles stay in registers.
+#pragma GCC unroll 2
+    for (int t = 0; t < 2; ++t) {
+        const std::uint32_t* at = column + (x0 + 4 * t) * right;
+        const TFourPixels a = LoadFour(at);
+        const TFourPixels b = LoadFour(at + right);
+        const TFourPixels c = LoadFour(at + 2 * right);
+        const TFourPixels d = LoadFour(at + 3 * right);
+        const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        rows[t][0] = __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5);
+        rows[t][1] = __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
+        rows[t][2] = __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5);
+        rows[t][3] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
     }
-    const qsizetype last = w - 8;
-    for (int y = 0; y < w; ++y) {
-        std::uint32_t* out = image + y * imageLine;
-        const std::uint32_t* picture = first + y * down;
-        const std::uint32_t* here = outline + y * framed;
-        for (qsizetype x = 0;; x += 8) {
-            x = std::min(x, last);
-            TEightPixels v;
-            std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
-            if (reversed)
-                v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-            ShowRun(out + x, v, {here + x, framed});
-            if (x == last)
-                break;
-        }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        const TEightPixels v = __builtin_shufflevector(rows[0][j], rows[1][j], 0, 1, 2, 3, 4, 5, 6, 7);
+        ShowRun(out[j] + x0, v, {edge[j] + x0, framed});
     }
+}
+
+// Rows y0 to y0 + 3 of a quarter-turned piece's image (see ShowQuarterTurned).
+[[gnu::always_inline]] inline void ShowTurnedBand(std::uint32_t* image, qsizetype imageLine,
+                                                  const std::uint32_t* outline, qsizetype framed,
+                                                  const std::uint32_t* first, qsizetype down, qsizetype right, int w,
+                                                  int y0)
+{
+    // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
+    const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
+    std::uint32_t* out[4];
+    const std::uint32_t* edge[4];
+    for (int j = 0; j < 4; ++j) {
+        const int y = down > 0 ? y0 + j : y0 + 3 - j;
+        out[j] = image + y * imageLine;
+        edge[j] = outline + y * framed;
+    }
+    const int last = w - 8;
+    for (int x0 = 0; x0 < last; x0 += 8)
+        ShowTurnedRun(out, edge, framed, column, right, x0);
+    ShowTurnedRun(out, edge, framed, column, right, last);
 }
 
 // The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
 // `down` is one pixel either way and `right` a picture row either way, so an image row is a column
-// of the picture. It is made in bands of four rows, eight pixels at a time: eight pieces of column
-// loaded, transposed in registers as two tiles of 4 x 4, then shown straight into the image's rows.
+// of the picture. It is made in bands of four rows, eight pixels at a time.
 __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::uint32_t* image,
                                                                          qsizetype imageLine,
                                                                          const std::uint32_t* outline,
@@ -378,42 +446,10 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
         ShowEach(image, imageLine, outline, framed, first, down, right, w);
         return;
     }
-    for (int band = 0; band < w; band += 4) {
-        const int y0 = std::min(band, w - 4);
-        // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
-        const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
-        std::uint32_t* out[4];
-        const std::uint32_t* edge[4];
-        for (int j = 0; j < 4; ++j) {
-            const int y = down > 0 ? y0 + j : y0 + 3 - j;
-            out[j] = image + y * imageLine;
-            edge[j] = outline + y * framed;
-        }
-        for (int run = 0; run < w; run += 8) {
-            const int x0 = std::min(run, w - 8);
-            // Two tiles side by side: rows of the first four columns, then of the next four.
-            TFourPixels rows[2][4];
-            for (int t = 0; t < 2; ++t) {
-                const std::uint32_t* at = column + (x0 + 4 * t) * right;
-                const TFourPixels a = LoadFour(at);
-                const TFourPixels b = LoadFour(at + right);
-                const TFourPixels c = LoadFour(at + 2 * right);
-                const TFourPixels d = LoadFour(at + 3 * right);
-                const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-                const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-                const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-                const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-                rows[t][0] = __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5);
-                rows[t][1] = __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
-                rows[t][2] = __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5);
-                rows[t][3] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
-            }
-            for (int j = 0; j < 4; ++j) {
-                const TEightPixels v = __builtin_shufflevector(rows[0][j], rows[1][j], 0, 1, 2, 3, 4, 5, 6, 7);
-                ShowRun(out[j] + x0, v, {edge[j] + x0, framed});
-            }
-        }
-    }
+    const int last = w - 4;
+    for (int y0 = 0; y0 < last; y0 += 4)
+        ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
+    ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
 }
 
 // What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
