@@ -154,11 +154,11 @@ int PlaceStrips(const TPiece& piece, int p, int c, std::array<TPlacedStrip, 4>& 
     return count;
 }
 
-// Four masks or pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the
-// compiler does not vectorise the loops below by itself at the optimisation level we build with.
+// Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
+// does not vectorise the loops below by itself at the optimisation level we build with.
 using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
 
-// Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
+// Unaligned loads and stores of vectors go through memcpy, which compiles to single moves.
 inline TFourPixels LoadFour(const std::uint32_t* from)
 {
     TFourPixels v;
@@ -166,63 +166,102 @@ inline TFourPixels LoadFour(const std::uint32_t* from)
     return v;
 }
 
-inline void StoreFour(std::uint32_t* to, TFourPixels v)
-{
-    std::memcpy(to, &v, sizeof v);
-}
+// Eight masks or pixels at once: one instruction takes all eight where the processor has 256-bit
+// vectors, two elsewhere.
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
 
-// Short runs of masks (a strip's row is a few dozen) are written inline, four at a time, the last
-// four overlapping those before when n is not a multiple of four: a call of memset or memcpy costs
-// more than the run itself.
-inline void FillMasks(std::uint32_t* to, int n, std::uint32_t value)
+// Copies `rows` rows of n masks (a band of a strip: a few dozen masks a row) from rows `fromLine`
+// apart to rows `toLine` apart, eight at a time inline, the last eight of a row overlapping those
+// before when n is not a multiple of eight: a call of memcpy a row costs more than the row itself.
+// Built twice, for processors with 256-bit vectors and for any x86-64, and the one that fits is
+// chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void CopyBand(std::uint32_t* to, qsizetype toLine,
+                                                                const std::uint32_t* from, qsizetype fromLine,
+                                                                int rows, int n)
 {
-    const TFourPixels v = {value, value, value, value};
-    if (n < 4) {
-        std::fill_n(to, n, value);
-        return;
+    for (int y = 0; y < rows; ++y, to += toLine, from += fromLine) {
+        if (n < 8) {
+            std::copy_n(from, n, to);
+            continue;
+        }
+        TEightPixels v;
+        for (int i = 0; i < n - 8; i += 8) {
+            std::memcpy(&v, from + i, sizeof v);
+            std::memcpy(to + i, &v, sizeof v);
+        }
+        std::memcpy(&v, from + n - 8, sizeof v);
+        std::memcpy(to + n - 8, &v, sizeof v);
     }
-    for (int i = 0; i + 4 < n; i += 4)
-        StoreFour(to + i, v);
-    StoreFour(to + n - 4, v);
-}
-
-inline void CopyMasks(std::uint32_t* to, const std::uint32_t* from, int n)
-{
-    if (n < 4) {
-        std::copy_n(from, n, to);
-        return;
-    }
-    for (int i = 0; i + 4 < n; i += 4)
-        StoreFour(to + i, LoadFour(from + i));
-    StoreFour(to + n - 4, LoadFour(from + n - 4));
 }
 
 // The outline of a piece from its petal ids as 32-bit masks (no bits set inside, all set outside),
-// w x w at `outline` with rows `stride` masks apart: the core square, plus the petals of its tabs,
-// minus the petals of its sockets, the strips copied from the masks the petal set keeps ready.
-void DrawOutlineMasks(const TPiece& piece, std::uint32_t* outline, qsizetype stride)
-{
-    const int p = piece.FPuzzle.PetalSize();
-    const int c = piece.FPuzzle.CellSize();
-    const int w = c + 2 * p;
-    for (int y = 0; y < w; ++y) {
-        std::uint32_t* row = outline + y * stride;
-        if (y >= p && y < p + c) {
-            FillMasks(row, p, ~0u);
-            FillMasks(row + p, c, 0u);
-            FillMasks(row + p + c, w - p - c, ~0u);
-        } else {
-            FillMasks(row, w, ~0u);
+// framed by one mask "outside" all round so that what reads about a pixel needs no bounds checks:
+// the core square, plus the petals of its tabs, minus the petals of its sockets. Pieces are built
+// one at a time on the GUI thread, so one buffer serves them all. Between two pieces it holds the
+// plain core square: a piece copies in its strips from the masks the petal set keeps ready, and
+// the next one first copies the plain square back over just those bands.
+class TOutlineBuffer {
+public:
+    // The outline of a piece, w x w (w = CellSize + 2 * PetalSize) with rows w + 2 masks apart;
+    // valid until the next call.
+    const std::uint32_t* Draw(const TPiece& piece)
+    {
+        const int p = piece.FPuzzle.PetalSize();
+        const int c = piece.FPuzzle.CellSize();
+        if (p != p_ || c != c_)
+            Reset(p, c);
+        std::array<TPlacedStrip, 4> strips;
+        const int count = PlaceStrips(piece, p, c, strips); // fails before anything is written
+        const qsizetype stride = c + 2 * p + 2;
+        std::uint32_t* const inner = outline_.data() + stride + 1;
+        const std::uint32_t* const plain = plain_.data() + stride + 1;
+        // A band that the new piece covers with a strip of its own needs no plain square first.
+        auto covered = [&](const TPlacedStrip& old) {
+            for (int i = 0; i < count; ++i) {
+                const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+                if (s.left == old.left && s.top == old.top && s.width == old.width && s.rows == old.rows)
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < drawnCount_; ++i) {
+            const TPlacedStrip& s = drawn_[static_cast<std::size_t>(i)];
+            if (!covered(s)) {
+                const qsizetype at = s.top * stride + s.left;
+                CopyBand(inner + at, stride, plain + at, stride, s.rows, s.width);
+            }
         }
+        for (int i = 0; i < count; ++i) {
+            const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+            CopyBand(inner + s.top * stride + s.left, stride, s.first, s.stride, s.rows, s.width);
+        }
+        drawn_ = strips;
+        drawnCount_ = count;
+        return inner;
     }
-    std::array<TPlacedStrip, 4> strips;
-    const int count = PlaceStrips(piece, p, c, strips);
-    for (int i = 0; i < count; ++i) {
-        const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
-        for (int y = 0; y < s.rows; ++y)
-            CopyMasks(outline + (s.top + y) * stride + s.left, s.first + y * s.stride, s.width);
+
+private:
+    // The plain core square, framed, for petals and cells of the given sizes.
+    void Reset(int p, int c)
+    {
+        const int w = c + 2 * p;
+        const qsizetype stride = w + 2;
+        plain_.assign(static_cast<std::size_t>(stride * stride), ~0u);
+        for (int y = p; y < p + c; ++y)
+            std::fill_n(plain_.data() + (y + 1) * stride + 1 + p, c, 0u);
+        outline_ = plain_;
+        drawnCount_ = 0;
+        p_ = p;
+        c_ = c;
     }
-}
+
+    std::vector<std::uint32_t> plain_;
+    std::vector<std::uint32_t> outline_;
+    std::array<TPlacedStrip, 4> drawn_ {};
+    int drawnCount_ = 0;
+    int p_ = -1;
+    int c_ = -1;
+};
 
 // The outline as bytes (0x00 inside, 0xFF outside), the pixels of FMask, drawn the same way from
 // the side bitmaps themselves.
@@ -295,10 +334,6 @@ struct TOutlineAt {
     const std::uint32_t* UpLeft() const { return here - framed - 1; }
     const std::uint32_t* DownRight() const { return here + framed + 1; }
 };
-
-// Eight pixels at once: one instruction takes all eight where the processor has 256-bit vectors,
-// two elsewhere.
-using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
 
 // A run of pixels of the image (four or eight, by the vector type) from as many picture pixels and
 // the outline at the first of them. Loads and stores go through memcpy, which compiles to single
@@ -452,12 +487,10 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
     ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
 }
 
-// What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
-// around it so that the lines need no bounds checks, and, for a piece at the picture's border, its
-// square of the picture, black where it reaches past the picture. Pieces are built one at a time on
-// the GUI thread, so one set serves them all.
+// What building an image needs besides the image: the outline and, for a piece at the picture's
+// border, its square of the picture, black where it reaches past the picture.
 struct TBuildBuffers {
-    std::vector<std::uint32_t> outline;
+    TOutlineBuffer outline;
     std::vector<std::uint32_t> square;
 };
 
@@ -496,11 +529,7 @@ void TPiece::BuildImage()
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
-    // The frame stays "outside" from one piece to the next: the outline writes nothing else there.
-    if (buffers.outline.size() != static_cast<std::size_t>(framed * framed))
-        buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
-    std::uint32_t* inner = buffers.outline.data() + framed + 1;
-    DrawOutlineMasks(*this, inner, framed);
+    const std::uint32_t* const inner = buffers.outline.Draw(*this);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
     // 32-bit colour (never the game's own) is first copied into a colour square.
