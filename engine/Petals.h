@@ -28,6 +28,11 @@ public:
     void SetLevel(std::uint8_t level);
 
     int ShapeCount() const { return static_cast<int>(sides_.size() / 4); }
+    // The sizes of a cell and of a petal at this level: the length and the depth of a side bitmap
+    // (0 without shapes). Read straight from the first one, as every piece asks for them again
+    // and again.
+    int CellSize() const { return sides_.empty() ? 0 : sides_.front().Width(); }
+    int PetalSize() const { return sides_.empty() ? 0 : sides_.front().Height(); }
     // The side bitmap of shape |id| for a side; nullptr for id 0 (a straight edge).
     const TBitmap* Shape(int id, int side) const;
     // The same side bitmap as a piece's outline takes it: one 32-bit mask per pixel, rows of the

@@ -7,14 +7,14 @@ int TPuzzleGrid::CellSize() const
 {
     if (Petals->ShapeCount() == 0)
         throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Width();
+    return Petals->CellSize();
 }
 
 int TPuzzleGrid::PetalSize() const
 {
     if (Petals->ShapeCount() == 0)
         throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Height();
+    return Petals->PetalSize();
 }
 
 QImage TPuzzleGrid::TakeSpareImage()

@@ -124,7 +124,7 @@ void TWinControl::AddChild(TControl* child)
 {
     child->addOrder_ = ++added_;
     children_.push_back(child);
-    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+    if (TGraphicControl* g = child->AsGraphicControl()) {
         g->zOrder_ = ++topZ_;
         graphics_.push_back(g);
         ChildTilesChanged(g, nullptr, &g->bounds_);
@@ -143,7 +143,7 @@ void TWinControl::RemoveChild(TControl* child)
                                      [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
     if (it != children_.end() && *it == child)
         children_.erase(it);
-    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+    if (TGraphicControl* g = child->AsGraphicControl()) {
         graphics_.erase(GraphicPosition(g));
         ChildTilesChanged(g, &g->bounds_, nullptr);
         if (underlay_.Top() == g)
