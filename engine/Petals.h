@@ -28,8 +28,18 @@ public:
     void SetLevel(std::uint8_t level);
 
     int ShapeCount() const { return static_cast<int>(sides_.size() / 4); }
+    // The sizes of a cell and of a petal at this level: the length and the depth of a side bitmap
+    // (0 without shapes). Read straight from the first one, as every piece asks for them again
+    // and again.
+    int CellSize() const { return sides_.empty() ? 0 : sides_.front().Width(); }
+    int PetalSize() const { return sides_.empty() ? 0 : sides_.front().Height(); }
     // The side bitmap of shape |id| for a side; nullptr for id 0 (a straight edge).
     const TBitmap* Shape(int id, int side) const;
+    // The same side bitmap as a piece's outline takes it: one 32-bit mask per pixel, rows of the
+    // bitmap's width, no bits set where it is black and all set where it is white (or the other
+    // way round, `inverted`). Made once with the shapes, so that no piece widens the bytes again.
+    // nullptr for id 0; fails as Shape does.
+    const std::uint32_t* ShapeMasks(int id, int side, bool inverted) const;
     // A signed petal id for one edge, never 0: the selected shape or a random one, random sign.
     int RandomPetal() const;
 
@@ -42,6 +52,8 @@ public:
 
 private:
     std::vector<TBitmap> sides_;
+    // Per side bitmap, in the same order: its masks, then the inverted masks.
+    std::vector<std::vector<std::uint32_t>> sideMasks_;
 };
 
 extern TPetals* Petals;

@@ -111,81 +111,184 @@ std::array<TStripPlacement, 4> StripPlacements(int p, int c)
     }};
 }
 
-// An outline byte (0x00 inside, 0xFF outside) widened with its sign to a 32-bit mask.
-inline std::uint32_t Widen(std::uint8_t b)
+// Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on this
+// platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
+constexpr int CopyModeIndex = 0;
+constexpr bool InvertTabs = PetalCopyModes[CopyModeIndex] == NOTSRCCOPY;
+constexpr bool InvertSockets = PetalCopyModes[1 - CopyModeIndex] == NOTSRCCOPY;
+
+// One side's strip as it lands in a piece's outline, clipped to the piece: `rows` rows from row
+// `top`, each `width` masks from column `left`; `first` points at the first mask copied and rows
+// of the strip lie `stride` masks apart.
+struct TPlacedStrip {
+    int left;
+    int top;
+    int width;
+    int rows;
+    const std::uint32_t* first;
+    qsizetype stride;
+};
+
+// The strips of a piece's outline in the order they are drawn, clipped to its w x w square; the
+// count of them. Straight edges have none.
+int PlaceStrips(const TPiece& piece, int p, int c, std::array<TPlacedStrip, 4>& placed)
 {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(b)));
+    const int w = c + 2 * p;
+    int count = 0;
+    for (const TStripPlacement& at : StripPlacements(p, c)) {
+        const int id = piece.SidePetal(at.side);
+        if (id == 0)
+            continue;
+        const bool tab = id > 0;
+        const std::uint8_t side = tab ? at.side : at.socketSide;
+        const QPoint origin = tab ? at.tabAt : at.socketAt;
+        const TBitmap* strip = Petals->Shape(tab ? id : -id, side);
+        const std::uint32_t* masks = Petals->ShapeMasks(tab ? id : -id, side, tab ? InvertTabs : InvertSockets);
+        const QRect area = QRect(origin, QSize(strip->Width(), strip->Height())).intersected(QRect(0, 0, w, w));
+        if (area.isEmpty())
+            continue;
+        const QPoint skip = area.topLeft() - origin;
+        placed[static_cast<std::size_t>(count++)] = {area.left(), area.top(), area.width(), area.height(),
+                                                      masks + skip.y() * strip->Width() + skip.x(), strip->Width()};
+    }
+    return count;
 }
 
-// An outline is a square of masks, one per pixel, no bits set inside and all bits set outside: bytes
-// for FMask (black inside, white outside), 32-bit words for building the image, where they mask
-// whole pixels.
+// Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
+// does not vectorise the loops below by itself at the optimisation level we build with.
+using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
 
-// Copies a monochrome strip into a w x w outline at (x, y), inverted for a socket, clipped to it.
-template <class T>
-void CopyStrip(T* outline, qsizetype stride, int w, int x, int y, const TBitmap& strip, bool invert)
+// Unaligned loads and stores of vectors go through memcpy, which compiles to single moves.
+inline TFourPixels LoadFour(const std::uint32_t* from)
 {
-    const QImage& image = strip.Image();
-    const int x0 = std::max(0, x), x1 = std::min(w, x + strip.Width());
-    const int y0 = std::max(0, y), y1 = std::min(w, y + strip.Height());
-    const T flip = invert ? static_cast<T>(~T(0)) : T(0);
-    // Rows found from the first one: constScanLine costs a call each.
-    const std::uint8_t* const first = image.constBits() + (x0 - x);
-    const qsizetype line = image.bytesPerLine();
-    for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = first + (row - y) * line;
-        T* to = outline + row * stride + x0;
-        const int n = x1 - x0;
-        int i = 0;
-        if constexpr (sizeof(T) == 4) {
-            // Eight bytes widened at once: the compiler widens a vector with a few unpacks.
-            using TEightBytes = std::int8_t __attribute__((vector_size(8)));
-            using TEightMasks = std::int32_t __attribute__((vector_size(32)));
-            for (; i + 8 <= n; i += 8) {
-                TEightBytes bytes;
-                std::memcpy(&bytes, from + i, sizeof bytes);
-                const TEightMasks masks = __builtin_convertvector(bytes, TEightMasks) ^ static_cast<std::int32_t>(flip);
-                std::memcpy(to + i, &masks, sizeof masks);
-            }
+    TFourPixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// Eight masks or pixels at once: one instruction takes all eight where the processor has 256-bit
+// vectors, two elsewhere.
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// Copies `rows` rows of n masks (a band of a strip: a few dozen masks a row) from rows `fromLine`
+// apart to rows `toLine` apart, eight at a time inline, the last eight of a row overlapping those
+// before when n is not a multiple of eight: a call of memcpy a row costs more than the row itself.
+// Built twice, for processors with 256-bit vectors and for any x86-64, and the one that fits is
+// chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void CopyBand(std::uint32_t* to, qsizetype toLine,
+                                                                const std::uint32_t* from, qsizetype fromLine,
+                                                                int rows, int n)
+{
+    for (int y = 0; y < rows; ++y, to += toLine, from += fromLine) {
+        if (n < 8) {
+            std::copy_n(from, n, to);
+            continue;
         }
-        for (; i < n; ++i)
-            to[i] = static_cast<T>(Widen(from[i])) ^ flip;
+        TEightPixels v;
+        for (int i = 0; i < n - 8; i += 8) {
+            std::memcpy(&v, from + i, sizeof v);
+            std::memcpy(to + i, &v, sizeof v);
+        }
+        std::memcpy(&v, from + n - 8, sizeof v);
+        std::memcpy(to + n - 8, &v, sizeof v);
     }
 }
 
-// The outline of a piece from its petal ids, w x w at `outline` with rows `stride` masks apart. It
-// is drawn from the petal set's side strips, which all pieces share: the core square, plus the
-// petals of its tabs, minus the petals of its sockets.
-// When `gapsOutside`, the masks between one row's end and the next row's start are "outside" too
-// (a frame around the outline), so the fill may run over them.
-template <class T>
-void DrawOutline(const TPiece& piece, T* outline, qsizetype stride, bool gapsOutside)
+// The outline of a piece from its petal ids as 32-bit masks (no bits set inside, all set outside),
+// framed by one mask "outside" all round so that what reads about a pixel needs no bounds checks:
+// the core square, plus the petals of its tabs, minus the petals of its sockets. Pieces are built
+// one at a time on the GUI thread, so one buffer serves them all. Between two pieces it holds the
+// plain core square: a piece copies in its strips from the masks the petal set keeps ready, and
+// the next one first copies the plain square back over just those bands.
+class TOutlineBuffer {
+public:
+    // The outline of a piece, w x w (w = CellSize + 2 * PetalSize) with rows w + 2 masks apart;
+    // valid until the next call.
+    const std::uint32_t* Draw(const TPiece& piece)
+    {
+        const int p = piece.FPuzzle.PetalSize();
+        const int c = piece.FPuzzle.CellSize();
+        if (p != p_ || c != c_)
+            Reset(p, c);
+        std::array<TPlacedStrip, 4> strips;
+        const int count = PlaceStrips(piece, p, c, strips); // fails before anything is written
+        const qsizetype stride = c + 2 * p + 2;
+        std::uint32_t* const inner = outline_.data() + stride + 1;
+        const std::uint32_t* const plain = plain_.data() + stride + 1;
+        // A band that the new piece covers with a strip of its own needs no plain square first.
+        auto covered = [&](const TPlacedStrip& old) {
+            for (int i = 0; i < count; ++i) {
+                const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+                if (s.left == old.left && s.top == old.top && s.width == old.width && s.rows == old.rows)
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < drawnCount_; ++i) {
+            const TPlacedStrip& s = drawn_[static_cast<std::size_t>(i)];
+            if (!covered(s)) {
+                const qsizetype at = s.top * stride + s.left;
+                CopyBand(inner + at, stride, plain + at, stride, s.rows, s.width);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const TPlacedStrip& s = strips[static_cast<std::size_t>(i)];
+            CopyBand(inner + s.top * stride + s.left, stride, s.first, s.stride, s.rows, s.width);
+        }
+        drawn_ = strips;
+        drawnCount_ = count;
+        return inner;
+    }
+
+private:
+    // The plain core square, framed, for petals and cells of the given sizes.
+    void Reset(int p, int c)
+    {
+        const int w = c + 2 * p;
+        const qsizetype stride = w + 2;
+        plain_.assign(static_cast<std::size_t>(stride * stride), ~0u);
+        for (int y = p; y < p + c; ++y)
+            std::fill_n(plain_.data() + (y + 1) * stride + 1 + p, c, 0u);
+        outline_ = plain_;
+        drawnCount_ = 0;
+        p_ = p;
+        c_ = c;
+    }
+
+    std::vector<std::uint32_t> plain_;
+    std::vector<std::uint32_t> outline_;
+    std::array<TPlacedStrip, 4> drawn_ {};
+    int drawnCount_ = 0;
+    int p_ = -1;
+    int c_ = -1;
+};
+
+// The outline as bytes (0x00 inside, 0xFF outside), the pixels of FMask, drawn the same way from
+// the side bitmaps themselves.
+void DrawOutlineBytes(const TPiece& piece, std::uint8_t* outline, qsizetype stride)
 {
     const int p = piece.FPuzzle.PetalSize();
     const int c = piece.FPuzzle.CellSize();
     const int w = c + 2 * p;
-    // Both fills are byte patterns (all bits set, none set), which memset writes far faster than
-    // a loop over masks.
-    if (gapsOutside) {
-        std::memset(outline, 0xFF, static_cast<std::size_t>((w - 1) * stride + w) * sizeof(T));
-    } else {
-        for (int y = 0; y < w; ++y)
-            std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w) * sizeof(T));
-    }
+    for (int y = 0; y < w; ++y)
+        std::memset(outline + y * stride, 0xFF, static_cast<std::size_t>(w));
     for (int y = p; y < p + c; ++y)
-        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c) * sizeof(T));
-    // Tabs take their copy mode from PetalCopyModes[m], sockets from PetalCopyModes[1 - m]; on
-    // this platform m = 0, so tabs copy their strip as it is and sockets copy theirs inverted.
-    const int m = 0;
-    const bool invertTabs = PetalCopyModes[m] == NOTSRCCOPY;
-    const bool invertSockets = PetalCopyModes[1 - m] == NOTSRCCOPY;
+        std::memset(outline + y * stride + p, 0, static_cast<std::size_t>(c));
     for (const TStripPlacement& at : StripPlacements(p, c)) {
         const int id = piece.SidePetal(at.side);
-        if (id > 0)
-            CopyStrip(outline, stride, w, at.tabAt.x(), at.tabAt.y(), *Petals->Shape(id, at.side), invertTabs);
-        else if (id < 0)
-            CopyStrip(outline, stride, w, at.socketAt.x(), at.socketAt.y(), *Petals->Shape(-id, at.socketSide),
-                      invertSockets);
+        if (id == 0)
+            continue;
+        const bool tab = id > 0;
+        const TBitmap& strip = *Petals->Shape(tab ? id : -id, tab ? at.side : at.socketSide);
+        const QPoint origin = tab ? at.tabAt : at.socketAt;
+        const std::uint8_t flip = (tab ? InvertTabs : InvertSockets) ? 0xFF : 0x00;
+        const QRect area = QRect(origin, QSize(strip.Width(), strip.Height())).intersected(QRect(0, 0, w, w));
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::uint8_t* from = strip.Image().constScanLine(y - origin.y()) + (area.left() - origin.x());
+            std::uint8_t* to = outline + y * stride + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = from[x] ^ flip;
+        }
     }
 }
 
@@ -209,116 +312,186 @@ TSourceWalk WalkFor(int quarters, int w)
     }
 }
 
-// Four pixels at once, as four 32-bit lanes (the vector extensions of GCC and Clang): the compiler
-// does not vectorise the row below by itself at the optimisation level we build with.
-using TFourPixels = std::uint32_t __attribute__((vector_size(16)));
-
-// A pixel as the player sees it (or four), from the picture pixel and the outline masks (all bits
-// set outside) at the pixel, above-left of it and below-right of it: the picture inside the
-// outline; outside it, a black line where the outline lies one pixel up and left, else a white
-// line where it lies one pixel down and right; transparent elsewhere. Written without branches.
+// Pixels as the player sees them (one, four or eight), from the picture pixels and the outline
+// masks (all bits set outside) at the pixels, above-left of them and below-right of them: the
+// picture inside the outline; outside it, a black line where the outline lies one pixel up and
+// left, else a white line where it lies one pixel down and right; transparent elsewhere. Written
+// without branches. Vectors go by reference: eight pixels are passed differently by the two builds
+// of the functions below that use them.
 template <class T>
-inline T ShownPixel(T picture, T outside, T upLeftOutside, T downRightOutside)
+inline void ShownPixels(T& shown, const T& picture, const T& outside, const T& upLeftOutside, const T& downRightOutside)
 {
     const T shadow = ~upLeftOutside & 0xFF000000u;
     const T light = ~downRightOutside & upLeftOutside;
-    return ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
+    shown = ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
 }
 
-// One row of a piece's image from the row of picture pixels it shows and the outline rows at, above
-// and below it, each shifted as ShownPixel needs.
-void ShowRow(std::uint32_t* out, const std::uint32_t* picture, const std::uint32_t* here, const std::uint32_t* upLeft,
-             const std::uint32_t* downRight, int w)
+// The outline about a pixel of a piece's image: the framed outline (rows `framed` masks apart) at
+// the pixel, and the places above-left and below-right of it.
+struct TOutlineAt {
+    const std::uint32_t* here;
+    qsizetype framed;
+    const std::uint32_t* UpLeft() const { return here - framed - 1; }
+    const std::uint32_t* DownRight() const { return here + framed + 1; }
+};
+
+// A run of pixels of the image (four or eight, by the vector type) from as many picture pixels and
+// the outline at the first of them. Loads and stores go through memcpy, which compiles to single
+// moves.
+template <class T>
+inline void ShowRun(std::uint32_t* out, const T& picture, TOutlineAt at)
 {
-    // Unaligned loads and stores of four pixels go through memcpy, which compiles to single moves.
-    auto four = [](const std::uint32_t* from) {
-        TFourPixels v;
-        std::memcpy(&v, from, sizeof v);
-        return v;
-    };
-    int x = 0;
-    for (; x + 4 <= w; x += 4) {
-        const TFourPixels shown = ShownPixel(four(picture + x), four(here + x), four(upLeft + x), four(downRight + x));
-        std::memcpy(out + x, &shown, sizeof shown);
+    T outside, upLeft, downRight, shown;
+    std::memcpy(&outside, at.here, sizeof outside);
+    std::memcpy(&upLeft, at.UpLeft(), sizeof upLeft);
+    std::memcpy(&downRight, at.DownRight(), sizeof downRight);
+    ShownPixels(shown, picture, outside, upLeft, downRight);
+    std::memcpy(out, &shown, sizeof shown);
+}
+
+inline void ShowOne(std::uint32_t* out, std::uint32_t picture, TOutlineAt at)
+{
+    ShownPixels(*out, picture, *at.here, *at.UpLeft(), *at.DownRight());
+}
+
+// The image of a piece from the square of the picture it shows, pixel by pixel: image pixel (x, y)
+// shows first[y * down + x * right]. For squares too small for the runs below.
+void ShowEach(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
+              const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+{
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+}
+
+// The functions below are built twice, for processors with 256-bit vectors and for any x86-64, and
+// the one that fits is chosen when the program starts. Where w is not a multiple of the run or
+// tile, the last one overlaps the one before it: a pixel shown twice comes out the same both times.
+
+// Eight pixels of an image row from the picture row that runs to the right from `picture` (to the
+// left when `reversed`), x pixels along.
+template <bool reversed>
+[[gnu::always_inline]] inline void ShowRowRun(std::uint32_t* out, const std::uint32_t* picture, TOutlineAt at,
+                                              qsizetype x)
+{
+    TEightPixels v;
+    std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
+    if constexpr (reversed)
+        v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    ShowRun(out + x, v, {at.here + x, at.framed});
+}
+
+template <bool reversed>
+[[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline,
+                                               qsizetype framed, const std::uint32_t* first, qsizetype down, int w)
+{
+    const qsizetype last = w - 8;
+    for (int y = 0; y < w; ++y) {
+        std::uint32_t* out = image + y * imageLine;
+        const std::uint32_t* picture = first + y * down;
+        const TOutlineAt at {outline + y * framed, framed};
+        for (qsizetype x = 0; x < last; x += 8)
+            ShowRowRun<reversed>(out, picture, at, x);
+        ShowRowRun<reversed>(out, picture, at, last);
     }
-    for (; x < w; ++x)
-        out[x] = ShownPixel(picture[x], here[x], upLeft[x], downRight[x]);
 }
 
-inline TFourPixels LoadFour(const std::uint32_t* from)
+// The image of an unturned or half-turned piece: image row y shows the picture row that starts at
+// first + y * `down` and runs to the right (`reversed`: to the left); the image's rows lie
+// `imageLine` pixels apart, the outline's `framed` masks apart.
+__attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* image, qsizetype imageLine,
+                                                                const std::uint32_t* outline, qsizetype framed,
+                                                                const std::uint32_t* first, qsizetype down,
+                                                                bool reversed, int w)
 {
-    TFourPixels v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
+    if (w < 8)
+        ShowEach(image, imageLine, outline, framed, first, down, reversed ? -1 : 1, w);
+    else if (reversed)
+        ShowRowRuns<true>(image, imageLine, outline, framed, first, down, w);
+    else
+        ShowRowRuns<false>(image, imageLine, outline, framed, first, down, w);
 }
 
-inline void StoreFour(std::uint32_t* to, TFourPixels v)
+// Four rows of a quarter-turned piece's image, eight pixels from x0 on: eight pieces of picture
+// column (the first at column + x0 * right, the next `right` further each) loaded, transposed in
+// registers as two tiles of 4 x 4, then shown straight into the rows `out` with the outline rows
+// `edge`.
+[[gnu::always_inline]] inline void ShowTurnedRun(std::uint32_t* const (&out)[4], const std::uint32_t* const (&edge)[4],
+                                                 qsizetype framed, const std::uint32_t* column, qsizetype right,
+                                                 int x0)
 {
-    std::memcpy(to, &v, sizeof v);
+    // Two tiles side by side: rows of the first four columns, then of the next four.
+    TFourPixels rows[2][4];
+    // Unrolled, so that the tiles stay in registers.
+#pragma GCC unroll 2
+    for (int t = 0; t < 2; ++t) {
+        const std::uint32_t* at = column + (x0 + 4 * t) * right;
+        const TFourPixels a = LoadFour(at);
+        const TFourPixels b = LoadFour(at + right);
+        const TFourPixels c = LoadFour(at + 2 * right);
+        const TFourPixels d = LoadFour(at + 3 * right);
+        const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        rows[t][0] = __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5);
+        rows[t][1] = __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
+        rows[t][2] = __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5);
+        rows[t][3] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        const TEightPixels v = __builtin_shufflevector(rows[0][j], rows[1][j], 0, 1, 2, 3, 4, 5, 6, 7);
+        ShowRun(out[j] + x0, v, {edge[j] + x0, framed});
+    }
 }
 
-// The pixels a turned piece shows, row after row into `to` (rows `w` apart): pixel (x, y) comes from
-// first[y * down + x * right]. A half turn reverses rows; a quarter turn reads the picture's columns,
-// which it does in tiles of 4 x 4 pixels, four pieces of column loaded at once and transposed in
-// registers, rather than one pixel at a time.
-void TurnSquare(std::uint32_t* to, const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+// Rows y0 to y0 + 3 of a quarter-turned piece's image (see ShowQuarterTurned).
+[[gnu::always_inline]] inline void ShowTurnedBand(std::uint32_t* image, qsizetype imageLine,
+                                                  const std::uint32_t* outline, qsizetype framed,
+                                                  const std::uint32_t* first, qsizetype down, qsizetype right, int w,
+                                                  int y0)
 {
-    if (right == 1 || right == -1) {
-        for (int y = 0; y < w; ++y) {
-            const std::uint32_t* from = first + y * down;
-            std::uint32_t* row = to + y * w;
-            int x = 0;
-            if (right == -1) {
-                for (; x + 4 <= w; x += 4) {
-                    const TFourPixels v = LoadFour(from - x - 3);
-                    StoreFour(row + x, __builtin_shufflevector(v, v, 3, 2, 1, 0));
-                }
-            }
-            for (; x < w; ++x)
-                row[x] = from[x * right];
-        }
+    // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
+    const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
+    std::uint32_t* out[4];
+    const std::uint32_t* edge[4];
+    for (int j = 0; j < 4; ++j) {
+        const int y = down > 0 ? y0 + j : y0 + 3 - j;
+        out[j] = image + y * imageLine;
+        edge[j] = outline + y * framed;
+    }
+    const int last = w - 8;
+    for (int x0 = 0; x0 < last; x0 += 8)
+        ShowTurnedRun(out, edge, framed, column, right, x0);
+    ShowTurnedRun(out, edge, framed, column, right, last);
+}
+
+// The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
+// `down` is one pixel either way and `right` a picture row either way, so an image row is a column
+// of the picture. It is made in bands of four rows, eight pixels at a time.
+__attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::uint32_t* image,
+                                                                         qsizetype imageLine,
+                                                                         const std::uint32_t* outline,
+                                                                         qsizetype framed,
+                                                                         const std::uint32_t* first,
+                                                                         qsizetype down, qsizetype right, int w)
+{
+    if (w < 8) {
+        ShowEach(image, imageLine, outline, framed, first, down, right, w);
         return;
     }
-    // Here `down` is one pixel either way and `right` a picture row either way. The tiles go along
-    // the picture's rows, so that the reads stream through four rows at a time.
-    const int tiled = w - w % 4;
-    for (int x0 = 0; x0 < tiled; x0 += 4) {
-        const std::uint32_t* column = first + x0 * right;
-        for (int y0 = 0; y0 < tiled; y0 += 4) {
-            // Lane j of a load holds row y0 + j when `down` is 1, row y0 + 3 - j when it is -1.
-            const std::uint32_t* at = column + (down > 0 ? y0 : -(y0 + 3));
-            const TFourPixels a = LoadFour(at);
-            const TFourPixels b = LoadFour(at + right);
-            const TFourPixels c = LoadFour(at + 2 * right);
-            const TFourPixels d = LoadFour(at + 3 * right);
-            const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-            const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-            const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-            const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-            std::uint32_t* out = to + y0 * w + x0;
-            const qsizetype next = down > 0 ? w : -w;
-            if (down < 0)
-                out += 3 * w;
-            StoreFour(out, __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5));
-            StoreFour(out + next, __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7));
-            StoreFour(out + 2 * next, __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5));
-            StoreFour(out + 3 * next, __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7));
-        }
-        for (int y = tiled; y < w; ++y)
-            for (int x = x0; x < x0 + 4; ++x)
-                to[y * w + x] = first[y * down + x * right];
-    }
-    for (int y = 0; y < w; ++y)
-        for (int x = tiled; x < w; ++x)
-            to[y * w + x] = first[y * down + x * right];
+    const int last = w - 4;
+    for (int y0 = 0; y0 < last; y0 += 4)
+        ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
+    ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
 }
 
-// What building an image needs besides the image: the outline, with a one-pixel frame of "outside"
-// around it so that the lines need no bounds checks, and the square of picture pixels a turned
-// piece shows, turned. Pieces are built one at a time on the GUI thread, so one set serves them all.
+// What building an image needs besides the image: the outline and, for a piece at the picture's
+// border, its square of the picture, black where it reaches past the picture.
 struct TBuildBuffers {
-    std::vector<std::uint32_t> outline;
-    std::vector<std::uint32_t> turned;
+    TOutlineBuffer outline;
+    std::vector<std::uint32_t> square;
 };
 
 TBuildBuffers& BuildBuffers()
@@ -334,7 +507,7 @@ void TPiece::BuildMask()
     FreeMasks();
     const int w = FPuzzle.CellSize() + 2 * FPuzzle.PetalSize();
     FMask.SetSize(w, w);
-    DrawOutline(*this, FMask.Image().bits(), FMask.Image().bytesPerLine(), false);
+    DrawOutlineBytes(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
     FMaskInverse.SetSize(w, w);
     Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
@@ -356,12 +529,7 @@ void TPiece::BuildImage()
     const int w = c + 2 * p;
     const qsizetype framed = w + 2;
     TBuildBuffers& buffers = BuildBuffers();
-    // The frame stays "outside" from one piece to the next: DrawOutline writes nothing else there.
-    if (buffers.outline.size() != static_cast<std::size_t>(framed * framed))
-        buffers.outline.assign(static_cast<std::size_t>(framed * framed), ~0u);
-    buffers.turned.resize(static_cast<std::size_t>(w * w));
-    std::uint32_t* inner = buffers.outline.data() + framed + 1;
-    DrawOutline(*this, inner, framed, true);
+    const std::uint32_t* const inner = buffers.outline.Draw(*this);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
     // 32-bit colour (never the game's own) is first copied into a colour square.
@@ -376,40 +544,37 @@ void TPiece::BuildImage()
     }
     const QImage& picture = source->Image();
     const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-    const qsizetype line = picture.bytesPerLine() / 4;
-    const int pictureWidth = picture.width();
-    const int pictureHeight = picture.height();
-    // A square at the picture's border reaches past it; what lies there shows black, as in a copy
-    // clipped to the picture.
-    const bool whole = picture.rect().contains(square);
-    const TSourceWalk walk = WalkFor(FOrientation, w);
-    const qsizetype step = walk.right.y() * line + walk.right.x();
-    if (whole && step != 1) {
-        const QPoint first = square.topLeft() + walk.first;
-        TurnSquare(buffers.turned.data(), bits + first.y() * line + first.x(), walk.down.y() * line + walk.down.x(),
-                   step, w);
+    qsizetype line = picture.bytesPerLine() / 4;
+    if (!picture.rect().contains(square)) {
+        // A square at the picture's border reaches past it; what lies there shows black, as in a
+        // copy clipped to the picture. The square is copied out, so that every piece is then made
+        // from a whole square the same way.
+        buffers.square.assign(static_cast<std::size_t>(w * w), 0u);
+        const QRect inside = square.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            std::memcpy(buffers.square.data() + (y - square.top()) * w + (inside.left() - square.left()),
+                        bits + y * line + inside.left(), static_cast<std::size_t>(inside.width()) * sizeof *bits);
+        bits = buffers.square.data();
+        line = w;
+        square.moveTo(0, 0);
     }
+    const TSourceWalk walk = WalkFor(FOrientation, w);
+    const std::uint32_t* first = bits + (square.top() + walk.first.y()) * line + square.left() + walk.first.x();
+    const qsizetype down = walk.down.y() * line + walk.down.x();
+    const qsizetype right = walk.right.y() * line + walk.right.x();
 
+    if (FImage.Empty())
+        FImage.Image() = FPuzzle.TakeSpareImage();
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
     // Rows found from the first one: scanLine would check for sharing on each.
     auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype imageLine = image.bytesPerLine() / 4;
-    for (int y = 0; y < w; ++y) {
-        const QPoint start = square.topLeft() + walk.first + y * walk.down;
-        std::uint32_t* gathered = buffers.turned.data() + y * w;
-        const std::uint32_t* shown = gathered;
-        if (whole && step == 1) {
-            shown = bits + start.y() * line + start.x(); // an unturned row lies in the picture as it is
-        } else if (!whole) {
-            for (int x = 0; x < w; ++x) {
-                const QPoint at = start + x * walk.right;
-                const bool inPicture = at.x() >= 0 && at.y() >= 0 && at.x() < pictureWidth && at.y() < pictureHeight;
-                gathered[x] = inPicture ? bits[at.y() * line + at.x()] : 0u;
-            }
-        }
-        const std::uint32_t* here = inner + y * framed;
-        ShowRow(imageBits + y * imageLine, shown, here, here - framed - 1, here + framed + 1, w);
+    if (right == 1 || right == -1) {
+        // Unturned or half turned: an image row is a picture row, read forwards or backwards.
+        ShowRows(imageBits, imageLine, inner, framed, first, down, right == -1, w);
+    } else {
+        ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w);
     }
 }
 

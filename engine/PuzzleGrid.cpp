@@ -7,12 +7,29 @@ int TPuzzleGrid::CellSize() const
 {
     if (Petals->ShapeCount() == 0)
         throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Width();
+    return Petals->CellSize();
 }
 
 int TPuzzleGrid::PetalSize() const
 {
     if (Petals->ShapeCount() == 0)
         throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return Petals->Shape(1, 0)->Height();
+    return Petals->PetalSize();
+}
+
+QImage TPuzzleGrid::TakeSpareImage()
+{
+    if (spareImages_.empty())
+        return {};
+    QImage image = std::move(spareImages_.back());
+    spareImages_.pop_back();
+    return image;
+}
+
+void TPuzzleGrid::TrimSpareImages(std::size_t count, QSize size)
+{
+    if (!spareImages_.empty() && spareImages_.back().size() != size)
+        spareImages_.clear();
+    if (spareImages_.size() > count)
+        spareImages_.resize(count);
 }

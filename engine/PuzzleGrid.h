@@ -2,8 +2,11 @@
 
 #include "toolkit/Events.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
+
+#include <vector>
 
 class TWinControl;
 
@@ -31,8 +34,19 @@ public:
             FOnChange(this);
     }
 
+    // Images of pieces that left the game, kept for the images of the pieces cut next: a new game
+    // then reuses the blocks the last one held instead of freeing thousands and allocating them
+    // again. A piece takes one (or a null image when none is left) when it builds its image.
+    void KeepSpareImage(QImage&& image) { spareImages_.push_back(std::move(image)); }
+    QImage TakeSpareImage();
+    // Keeps no more than `count` spare images, and only those of the given size.
+    void TrimSpareImages(std::size_t count, QSize size);
+
     TWinControl* FBoard = nullptr;
     TWinControl* FBox = nullptr;
     QPoint FOrigin;
     QString FPieceHint;
+
+private:
+    std::vector<QImage> spareImages_;
 };

@@ -113,6 +113,7 @@ void TPuzzleList::CreatePieces()
         FBox->Update();
     FColCount = static_cast<int>(cols);
     FRowCount = static_cast<int>(rows);
+    TrimSpareImages(static_cast<std::size_t>(cols * rows), QSize(side, side));
     items_.reserve(static_cast<std::size_t>(cols * rows));
     TUpdateHold holdBoard(FBoard);
     for (int row = 0; row < FRowCount; ++row) {
@@ -166,8 +167,8 @@ void TPuzzleList::Clear()
             piece->SetMouseCapture(false);
             piece->TGraphicControl::SetParent(nullptr);
             // Nothing shows or touches a piece once it has left the game, so its pixels go now,
-            // before a new game is cut, rather than with the piece.
-            piece->FreeImage();
+            // before a new game is cut, rather than with the piece: to the pieces of the next game.
+            KeepSpareImage(std::move(piece->FImage.Image()));
         }
         std::erase_if(released_, [](const QPointer<QObject>& r) { return r.isNull(); });
         auto* released = new TReleasedPieces(std::move(items_));

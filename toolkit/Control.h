@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QObject;
+class TGraphicControl;
 class TWinControl;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -24,6 +25,9 @@ public:
     ~TControl() override;
 
     virtual QObject* AsObject() = 0;
+    // The control as a windowless one, or null for a window: asked each time a child joins or
+    // leaves a window, thousands of times in a cut, where a dynamic_cast costs more than a call.
+    virtual TGraphicControl* AsGraphicControl() { return nullptr; }
     virtual QRect BoundsRect() const = 0;
     virtual void SetBounds(int left, int top, int width, int height) = 0;
 

@@ -23,7 +23,7 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height)
     const QRect old = bounds_;
     bounds_ = r;
     if (TWinControl* p = Parent()) {
-        p->tiles_.Move(this, old, r);
+        p->ChildTilesChanged(this, &old, &r);
         if (visible_) {
             p->ChildAreaChanged(this, old, true);
             p->ChildAreaChanged(this, r, true);

@@ -18,6 +18,7 @@ public:
     ~TGraphicControl() override;
 
     QObject* AsObject() override { return this; }
+    TGraphicControl* AsGraphicControl() override { return this; }
     QRect BoundsRect() const override { return bounds_; }
     void SetBounds(int left, int top, int width, int height) override;
     bool Enabled() const override { return enabled_; }

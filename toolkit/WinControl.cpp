@@ -124,10 +124,10 @@ void TWinControl::AddChild(TControl* child)
 {
     child->addOrder_ = ++added_;
     children_.push_back(child);
-    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+    if (TGraphicControl* g = child->AsGraphicControl()) {
         g->zOrder_ = ++topZ_;
         graphics_.push_back(g);
-        tiles_.Add(g, g->bounds_);
+        ChildTilesChanged(g, nullptr, &g->bounds_);
         if (g->Visible())
             ChildAreaChanged(g, g->bounds_);
     }
@@ -143,9 +143,9 @@ void TWinControl::RemoveChild(TControl* child)
                                      [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
     if (it != children_.end() && *it == child)
         children_.erase(it);
-    if (auto* g = dynamic_cast<TGraphicControl*>(child)) {
+    if (TGraphicControl* g = child->AsGraphicControl()) {
         graphics_.erase(GraphicPosition(g));
-        tiles_.Remove(g, g->bounds_);
+        ChildTilesChanged(g, &g->bounds_, nullptr);
         if (underlay_.Top() == g)
             underlay_.SetTop(nullptr); // never to compare a new child with one that may be freed
         if (g->Visible())
@@ -153,6 +153,33 @@ void TWinControl::RemoveChild(TControl* child)
     }
     if (child->Align() != TAlign::alNone)
         Realign();
+}
+
+void TWinControl::ChildTilesChanged(TGraphicControl* child, const QRect* from, const QRect* to)
+{
+    if (tilesStale_)
+        return;
+    if (updateHolds_ > 0) {
+        tilesStale_ = true;
+        return;
+    }
+    if (!from)
+        tiles_.Add(child, *to);
+    else if (!to)
+        tiles_.Remove(child, *from);
+    else
+        tiles_.Move(child, *from, *to);
+}
+
+const TControlTiles& TWinControl::Tiles() const
+{
+    if (tilesStale_) {
+        tilesStale_ = false;
+        tiles_.Reset(size());
+        for (TGraphicControl* c : graphics_)
+            tiles_.Add(c, c->bounds_);
+    }
+    return tiles_;
 }
 
 std::vector<TGraphicControl*>::iterator TWinControl::GraphicPosition(const TGraphicControl* child)
@@ -209,7 +236,7 @@ void TWinControl::EndUpdate()
 TGraphicControl* TWinControl::ControlAtPos(QPoint p, bool allowDisabled) const
 {
     TGraphicControl* found = nullptr;
-    for (TGraphicControl* c : tiles_.At(p)) {
+    for (TGraphicControl* c : Tiles().At(p)) {
         if (c->Visible() && (allowDisabled || c->Enabled()) && c->bounds_.contains(p)
             && (!found || c->zOrder_ > found->zOrder_))
             found = c;
@@ -283,7 +310,7 @@ void TWinControl::PaintControls(QPainter& painter, const QRect& area, const TGra
     Guarded([&] { PaintWindow(painter); });
     // The children near the area, bottom first.
     std::vector<TGraphicControl*> near;
-    tiles_.Collect(area, near);
+    Tiles().Collect(area, near);
     std::sort(near.begin(), near.end(),
               [](const TGraphicControl* a, const TGraphicControl* b) { return a->zOrder_ < b->zOrder_; });
     near.erase(std::unique(near.begin(), near.end()), near.end());
@@ -348,9 +375,7 @@ void TWinControl::paintEvent(QPaintEvent* event)
 
 void TWinControl::resizeEvent(QResizeEvent*)
 {
-    tiles_.Reset(size());
-    for (TGraphicControl* c : graphics_)
-        tiles_.Add(c, c->bounds_);
+    tilesStale_ = true; // laid out afresh for the new size when next needed
     underlay_.Drop();
     Guarded([&] {
         Realign();

@@ -93,6 +93,13 @@ private:
     void RepaintChild(const TGraphicControl* child);
     // The background and the children in an area, bottom first, leaving out `skip`.
     void PaintControls(QPainter& painter, const QRect& area, const TGraphicControl* skip);
+    // Keeps the tiles up to date with a windowless child that joined (`from` null), left (`to`
+    // null) or moved from `from` to `to`; or, while updates are held, leaves them to be laid out
+    // afresh when next needed: thousands of pieces cut or spilled at once then cost one layout
+    // instead of a search of their tiles each.
+    void ChildTilesChanged(TGraphicControl* child, const QRect* from, const QRect* to);
+    // The tiles, laid out afresh first if changes were left for later.
+    const TControlTiles& Tiles() const;
     // The place of a windowless child in graphics_, found by its stacking order.
     std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
     void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
@@ -101,7 +108,8 @@ private:
     QColor color_;
     std::vector<TControl*> children_;
     std::vector<TGraphicControl*> graphics_; // sorted by zOrder_
-    TControlTiles tiles_;
+    mutable TControlTiles tiles_;
+    mutable bool tilesStale_ = false;
     TUnderlay underlay_;
     std::int64_t added_ = 0;
     std::int64_t topZ_ = 0;

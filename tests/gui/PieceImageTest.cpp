@@ -1,5 +1,7 @@
 #include "PuzzleFixture.h"
 
+#include "toolkit/UpdateHold.h"
+
 #include <QRandomGenerator>
 
 #include <vector>
@@ -37,6 +39,16 @@ QImage ExpectedImage(TPiece& piece, const TBitmap& picture)
         }
     piece.FreeMasks();
     return expected;
+}
+
+// The control a hit test must find: the topmost visible, enabled child whose bounds hold the point.
+TGraphicControl* TopmostByScan(const TWinControl& panel, QPoint p)
+{
+    const auto& controls = panel.GraphicControls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if ((*it)->Visible() && (*it)->Enabled() && (*it)->BoundsRect().contains(p))
+            return *it;
+    return nullptr;
 }
 
 } // namespace
@@ -99,5 +111,67 @@ TEST_F(PieceImageTest, HitTestingFindsTheTopmostControlUnderAnyPoint)
             ASSERT_EQ(board->ControlAtPos(p), scan(p)) << "point " << p.x() << "," << p.y();
         }
     }
+    list->FBusy = false;
+}
+
+// A new game takes over the image blocks the pieces of the last one left: at the same level, with
+// fewer pieces and another picture, and at a level of another size, every image shows only the
+// new picture.
+TEST_F(PieceImageTest, ANewCutShowsNothingOfTheGameBefore)
+{
+    struct Game {
+        int level;
+        int cols;
+        int rows;
+    };
+    for (const Game& game : {Game {0, 4, 3}, Game {0, 3, 2}, Game {2, 2, 2}, Game {0, 2, 3}}) {
+        Cut(game.level, game.cols, game.rows);
+        // The colours inverted, so that no pixel matches the last game's.
+        picture.Image().invertPixels();
+        list->Cut(&picture);
+        ASSERT_EQ(list->Count(), game.cols * game.rows);
+        for (int i = 0; i < list->Count(); ++i) {
+            TPiece* piece = list->Items(i);
+            ASSERT_EQ(piece->FImage.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      ExpectedImage(*piece, picture))
+                << "level " << game.level << " piece " << i;
+        }
+    }
+}
+
+// What changes while a panel's updates are held (a cut, a spill, moves, restacking and a resize)
+// the hit test sees afterwards, and also when it is asked in the middle of the hold.
+TEST_F(PieceImageTest, HitTestingSeesWhatChangedWhileUpdatesWereHeld)
+{
+    Cut(0, 8, 6);
+    list->FBusy = true;
+    QRandomGenerator random(11);
+    auto check = [&](const TWinControl& panel, const char* when) {
+        for (int k = 0; k < 1000; ++k) {
+            const QPoint p(random.bounded(-60, panel.width() + 60), random.bounded(-60, panel.height() + 60));
+            ASSERT_EQ(panel.ControlAtPos(p), TopmostByScan(panel, p)) << when << ", point " << p.x() << "," << p.y();
+        }
+    };
+    check(*board, "after the cut");
+    list->Spill(true);
+    check(*box, "after the spill");
+    check(*board, "after the spill");
+    auto scatter = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            TPiece* piece = list->Items(i);
+            piece->SetBounds(random.bounded(-40, box->width()), random.bounded(-40, box->height()), piece->Width(),
+                             piece->Height());
+            if (random.bounded(3) == 0)
+                piece->BringToFront();
+        }
+    };
+    {
+        TUpdateHold hold(box);
+        scatter(0, list->Count() / 2);
+        check(*box, "during the hold");
+        box->resize(150, 420);
+        scatter(list->Count() / 2, list->Count());
+    }
+    check(*box, "after the hold");
     list->FBusy = false;
 }
