@@ -660,11 +660,15 @@ void TPiece::MoveBy(QPoint d)
 
 QPoint TPiece::RandomPosition() const
 {
+    return RandomPosition(*Parent());
+}
+
+QPoint TPiece::RandomPosition(const TWinControl& panel) const
+{
     const int cs = FPuzzle.CellSize();
     const int ps = FPuzzle.PetalSize();
-    TWinControl* parent = Parent();
-    const int y = Random(parent->ClientHeight() - cs) - ps;
-    const int x = Random(parent->ClientWidth() - cs) - ps;
+    const int y = Random(panel.ClientHeight() - cs) - ps;
+    const int x = Random(panel.ClientWidth() - cs) - ps;
     return QPoint(x, y);
 }
 

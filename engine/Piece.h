@@ -60,6 +60,8 @@ public:
     void MoveTo(QPoint p);
     void MoveBy(QPoint d);
     QPoint RandomPosition() const;
+    // A random place on `panel`, which need not be the piece's own.
+    QPoint RandomPosition(const TWinControl& panel) const;
     bool IsInPlace() const;
     void SetParent(TWinControl* parent) override;
     void PieceDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);

@@ -97,7 +97,7 @@ void TPuzzleList::Cut(const TBitmap* picture)
     Build();
 }
 
-void TPuzzleList::CreatePieces()
+void TPuzzleList::CreatePieces(bool onBoard)
 {
     const int cs = CellSize();
     const int side = cs + 2 * PetalSize();
@@ -125,7 +125,8 @@ void TPuzzleList::CreatePieces()
             piece->FBoard = FBoard;
             piece->FBox = FBox;
             items_.push_back(piece);
-            piece->SetParent(FBoard);
+            if (onBoard)
+                piece->SetParent(FBoard);
             piece->SetBounds(col * cs - PetalSize() + FOrigin.x(), row * cs - PetalSize() + FOrigin.y(),
                              side, side);
         }

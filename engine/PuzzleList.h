@@ -33,7 +33,9 @@ public:
     void SetBox(TWinControl* panel);
     void Cut(const TBitmap* picture);
     void Build();
-    void CreatePieces();
+    // Makes the pieces of the picture's grid at their home squares, on the board at random places
+    // first when `onBoard`; a restore passes false, as it puts each piece on its panel itself.
+    void CreatePieces(bool onBoard = true);
     // Pieces are owned by the list: valid until Clear (or the list's end), never freed by others.
     TPiece* PieceAt(int row, int col) const { return items_[static_cast<std::size_t>(row * FColCount + col)]; }
     int Count() const { return static_cast<int>(items_.size()); }

@@ -194,7 +194,7 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
     TBusyScope busy {FBusy};
     try {
         FPicture = picture;
-        CreatePieces();
+        CreatePieces(false);
         // The grid follows from the picture and the level; a file made for another grid is useless.
         if (ini.ReadInteger(GameSection, CountKey, 0) != Count())
             Damaged();
@@ -218,19 +218,12 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
         const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
         TUpdateHold holdBoard(FBoard);
         TUpdateHold holdBox(FBox);
-        // The pieces from the first one bound for the box on leave the board, last first, and
-        // come back in order to the panel they were saved on: taking thousands of pieces out of
-        // the middle of the board's list one by one would move the rest of the list each time.
-        // The board keeps the order CreatePieces gave.
-        int firstInBox = Count();
-        for (int i = 0; i < Count(); ++i) {
-            if (!pieces[static_cast<std::size_t>(i)].OnBoard) {
-                firstInBox = i;
-                break;
-            }
-        }
-        for (int i = Count() - 1; i >= firstInBox; --i)
-            Items(i)->TGraphicControl::SetParent(nullptr);
+        // A cut puts each piece on the board at a random place before its home; the places are
+        // drawn all the same, so that a game seeded for a repeatable run draws the numbers it drew
+        // before. Each piece then joins the panel it was saved on, in order, once, at its place.
+        if (FBoard)
+            for (int i = 0; i < Count(); ++i)
+                static_cast<void>(Items(i)->RandomPosition(*FBoard));
         for (int i = 0; i < Count(); ++i) {
             TPiece* piece = Items(i);
             const TSavedPiece& saved = pieces[static_cast<std::size_t>(i)];
