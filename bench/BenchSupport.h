@@ -37,6 +37,27 @@ inline double MedianMs(int runs, const std::function<void()>& body)
     return times[times.size() / 2];
 }
 
+// The medians over `runs` rounds of the processor time each body takes, the bodies taking turns
+// within a round: a machine whose speed drifts during the run then weighs on all of them alike,
+// which a ratio of two of them needs.
+inline std::vector<double> MedianMsTakingTurns(int runs, const std::vector<std::function<void()>>& bodies)
+{
+    std::vector<std::vector<double>> times(bodies.size());
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            const double start = ThreadCpuMs();
+            bodies[b]();
+            times[b].push_back(ThreadCpuMs() - start);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
+}
+
 inline void Print(const char* name, double value)
 {
     std::printf("%s: %.3f\n", name, value);

@@ -90,11 +90,15 @@ int main(int argc, char** argv)
         TPanel* box = game.box;
 
         const int runs = 7;
-        const double cut = MedianMs(runs, [&] { game.Cut(); });
+        game.Cut();
         const int pieces = PuzzleList->Count();
         const std::size_t imageBytes = static_cast<std::size_t>(pieces) * 50 * 50 * 4;
         std::vector<char> from(imageBytes, 1), to(imageBytes);
-        const double copy = MedianMs(runs, [&] { std::memcpy(to.data(), from.data(), imageBytes); });
+        const std::vector<double> cutAndCopy = MedianMsTakingTurns(runs, {
+            [&] { game.Cut(); },
+            [&] { std::memcpy(to.data(), from.data(), imageBytes); },
+        });
+        const double cut = cutAndCopy[0], copy = cutAndCopy[1];
 
         QImage boardShot(board->size(), QImage::Format_ARGB32_Premultiplied);
         const double boardPaint = MedianMs(runs, [&] { board->render(&boardShot); });

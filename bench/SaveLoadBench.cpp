@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         BenchGame game;
         TPanel* board = game.board;
         const int runs = 7;
-        const double cut = MedianMs(runs, [&] { game.Cut(); });
+        game.Cut();
         PuzzleList->Spill(true);
         // Every third piece back on the board, so both kinds of section are in the file.
         for (int i = 0; i < PuzzleList->Count(); i += 3) {
@@ -32,25 +32,34 @@ int main(int argc, char** argv)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bench.puz"));
         const TGameHeader header {QStringLiteral("/home/player/Pictures/bench.bmp"), 0, true};
-        const double save = MedianMs(runs, [&] { SaveGame(path, header); });
-
+        SaveGame(path, header);
         QFile saved(path);
         saved.open(QIODevice::ReadOnly);
         const QByteArray bytes = saved.readAll();
         const QString copyPath = dir.filePath(QStringLiteral("copy.puz"));
-        const double write = MedianMs(runs, [&] {
-            QSaveFile file(copyPath);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(copyPath));
-        });
 
-        const double load = MedianMs(runs, [&] {
-            TIniFile ini = OpenSavedGame(path);
-            PuzzleList->Clear();
-            ReadGameHeader(ini);
-            PuzzleList->LoadFromIni(ini, &game.picture);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Each round cuts a new game, restores the saved one over it and saves that again (the
+        // same bytes), then writes those bytes plainly.
+        const std::vector<double> ms = MedianMsTakingTurns(runs, {
+            [&] { game.Cut(); },
+            [&] {
+                TIniFile ini = OpenSavedGame(path);
+                PuzzleList->Clear();
+                ReadGameHeader(ini);
+                PuzzleList->LoadFromIni(ini, &game.picture);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [&] { SaveGame(path, header); },
+            [&] {
+                QSaveFile file(copyPath);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(copyPath));
+            },
         });
+        const double cut = ms[0], load = ms[1], save = ms[2], write = ms[3];
+        QFile again(path);
+        if (!again.open(QIODevice::ReadOnly) || again.readAll() != bytes)
+            std::fprintf(stderr, "the restored game was saved with other bytes\n");
 
         Print("pieces", PuzzleList->Count());
         Print("file_kb", bytes.size() / 1024.0);
