@@ -452,6 +452,7 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
     const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
     std::uint32_t* out[4];
     const std::uint32_t* edge[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const int y = down > 0 ? y0 + j : y0 + 3 - j;
         out[j] = image + y * imageLine;
