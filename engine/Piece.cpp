@@ -413,37 +413,33 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
 }
 
 // Four rows of a quarter-turned piece's image, eight pixels from x0 on: eight pieces of picture
-// column (the first at column + x0 * right, the next `right` further each) loaded, transposed in
-// registers as two tiles of 4 x 4, then shown straight into the rows `out` with the outline rows
-// `edge`.
+// column (the first at column + x0 * right, the next `right` further each) loaded in pairs, the
+// fifth beside the first and so on, so that one transpose of 4 x 4 in both halves of the vectors
+// at once leaves each image row whole; then shown straight into the rows `out` with the outline
+// rows `edge`.
 [[gnu::always_inline]] inline void ShowTurnedRun(std::uint32_t* const (&out)[4], const std::uint32_t* const (&edge)[4],
                                                  qsizetype framed, const std::uint32_t* column, qsizetype right,
                                                  int x0)
 {
-    // Two tiles side by side: rows of the first four columns, then of the next four.
-    TFourPixels rows[2][4];
-    // Unrolled, so that the tiles stay in registers.
-#pragma GCC unroll 2
-    for (int t = 0; t < 2; ++t) {
-        const std::uint32_t* at = column + (x0 + 4 * t) * right;
-        const TFourPixels a = LoadFour(at);
-        const TFourPixels b = LoadFour(at + right);
-        const TFourPixels c = LoadFour(at + 2 * right);
-        const TFourPixels d = LoadFour(at + 3 * right);
-        const TFourPixels abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-        const TFourPixels abHigh = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-        const TFourPixels cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-        const TFourPixels cdHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-        rows[t][0] = __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5);
-        rows[t][1] = __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
-        rows[t][2] = __builtin_shufflevector(abHigh, cdHigh, 0, 1, 4, 5);
-        rows[t][3] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
-    }
+    TEightPixels p[4];
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-        const TEightPixels v = __builtin_shufflevector(rows[0][j], rows[1][j], 0, 1, 2, 3, 4, 5, 6, 7);
-        ShowRun(out[j] + x0, v, {edge[j] + x0, framed});
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t* const near = column + (x0 + k) * right;
+        p[k] = __builtin_shufflevector(LoadFour(near), LoadFour(near + 4 * right), 0, 1, 2, 3, 4, 5, 6, 7);
     }
+    const TEightPixels low01 = __builtin_shufflevector(p[0], p[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const TEightPixels high01 = __builtin_shufflevector(p[0], p[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const TEightPixels low23 = __builtin_shufflevector(p[2], p[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const TEightPixels high23 = __builtin_shufflevector(p[2], p[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    const TEightPixels rows[4] = {
+        __builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13),
+        __builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15),
+        __builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13),
+        __builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15),
+    };
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+        ShowRun(out[j] + x0, rows[j], {edge[j] + x0, framed});
 }
 
 // Rows y0 to y0 + 3 of a quarter-turned piece's image (see ShowQuarterTurned).
@@ -456,6 +452,7 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
     const std::uint32_t* const column = first + (down > 0 ? y0 : -(y0 + 3));
     std::uint32_t* out[4];
     const std::uint32_t* edge[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const int y = down > 0 ? y0 + j : y0 + 3 - j;
         out[j] = image + y * imageLine;
