@@ -735,9 +735,22 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
                 break;
             const char* const value = p + start.size();
             p = value;
-            while (p < end && *p != '\r' && *p != '\n')
-                ++p;
-            values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            // The number as a writer gives it is read on the way to the line's end: a minus sign
+            // or none, then one to nine digits. Anything else goes the way of any other value.
+            const bool negative = p < end && *p == '-';
+            p += negative ? 1 : 0;
+            const char* const digits = p;
+            int number = 0;
+            while (p < end && p - digits < 9 && static_cast<unsigned char>(*p - '0') < 10)
+                number = number * 10 + (*p++ - '0');
+            const std::ptrdiff_t count = p - digits;
+            if (count > 0 && count <= 9 && (p == end || *p == '\r' || *p == '\n')) {
+                values[k] = negative ? -number : number;
+            } else {
+                while (p < end && *p != '\r' && *p != '\n')
+                    ++p;
+                values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            }
             if (p < end && *p == '\r')
                 ++p;
             if (p < end && *p == '\n' && p[-1] != '\n')

@@ -489,6 +489,9 @@ TEST_F(IniFileTest, ReadsAListOfKeysAsSingleReadsWould)
         {"numbers out of range", "Parent=1\r\nPetal top=2147483648\r\nPetal right=-2147483648\r\n"
                                  "Petal bottom=9999999999\r\nPetal left=0\r\nLeft=192\r\nTop=122\r\nOrientation=0\r\n",
          {1, none, INT_MIN, none, 0, 192, 122, 0}},
+        {"nine digits and more", "Parent=999999999\r\nPetal top=-999999999\r\nPetal right=0000000012\r\n"
+                                 "Petal bottom=-\r\nPetal left=1-\r\nLeft=192\r\nTop=122\r\nOrientation=0\r\n",
+         {999999999, -999999999, 12, none, none, 192, 122, 0}},
         {"empty section", "", Values(8, none)},
         {"a bracket inside a value", "Note=a[b]\r\n" + plain, written},
         {"a section line after blanks ends the section", plain.first(plain.indexOf("Orientation")) + "\t[9]\r\nOrientation=3\r\n",
