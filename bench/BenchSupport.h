@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Milliseconds of processor time spent by this thread, its page faults and system calls included.
@@ -24,6 +25,12 @@ inline double ThreadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+inline double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // The median over `runs` of the processor time that `body` takes.
 inline double MedianMs(int runs, const std::function<void()>& body)
 {
@@ -33,8 +40,7 @@ inline double MedianMs(int runs, const std::function<void()>& body)
         body();
         times.push_back(ThreadCpuMs() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }
 
 // The medians over `runs` rounds of the processor time each body takes, the bodies taking turns
@@ -51,10 +57,8 @@ inline std::vector<double> MedianMsTakingTurns(int runs, const std::vector<std::
         }
     }
     std::vector<double> medians;
-    for (std::vector<double>& t : times) {
-        std::sort(t.begin(), t.end());
-        medians.push_back(t[t.size() / 2]);
-    }
+    for (std::vector<double>& t : times)
+        medians.push_back(Median(std::move(t)));
     return medians;
 }
 

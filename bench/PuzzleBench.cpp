@@ -47,9 +47,10 @@ double PeakRssMib()
 }
 
 // Moves one piece 200 small steps on the board, each step followed by the hit test of the pointer
-// feedback and the repaint of what the step uncovered and covered. Each run starts on a freshly
-// painted board with nothing kept of what lies under the piece, as a drag of a newly picked piece
-// does, so whatever the window keeps to repaint the steps is made within the timed steps.
+// feedback and the repaint of what the step uncovered and covered; the processor time of the steps.
+// The run starts on a freshly painted board with nothing kept of what lies under the piece, as a
+// drag of a newly picked piece does, so whatever the window keeps to repaint the steps is made
+// within the timed steps.
 double DragMs(TPiece* piece, TPanel* board)
 {
     const QPoint start(200, 200);
@@ -57,21 +58,16 @@ double DragMs(TPiece* piece, TPanel* board)
     const int ps = PuzzleList->PetalSize();
     piece->BringToFront();
     piece->MoveTo(start);
-    std::vector<double> runs;
-    for (int run = 0; run < 5; ++run) {
-        board->Invalidate();
+    board->Invalidate();
+    QCoreApplication::processEvents();
+    const double begin = ThreadCpuMs();
+    for (int i = 0; i < 200; ++i) {
+        const QPoint to = start + QPoint(3 * i, 2 * i);
+        piece->MoveTo(to);
+        board->ControlAtPos(to + QPoint(ps + cs / 2, ps + cs / 2), true);
         QCoreApplication::processEvents();
-        runs.push_back(MedianMs(1, [&] {
-            for (int i = 0; i < 200; ++i) {
-                const QPoint to = start + QPoint(3 * i, 2 * i);
-                piece->MoveTo(to);
-                board->ControlAtPos(to + QPoint(ps + cs / 2, ps + cs / 2), true);
-                QCoreApplication::processEvents();
-            }
-        }));
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return ThreadCpuMs() - begin;
 }
 
 } // namespace
@@ -120,19 +116,26 @@ int main(int argc, char** argv)
                 painter.drawImage(at, image);
         });
 
-        // Every piece spilled onto the board, then all but the dragged one back in the box.
-        PuzzleList->FBusy = true;
-        for (int i = 0; i < pieces; ++i)
-            PuzzleList->Items(i)->SetParent(board);
+        // In each round every piece is spilled onto the board for one drag, then all but the
+        // dragged one go back to the box for another: the two take turns, as the machine's speed
+        // may drift during the run.
         TPiece* dragged = PuzzleList->Items(pieces / 2);
-        PuzzleList->FBusy = false;
-        const double dragFull = DragMs(dragged, board);
-        PuzzleList->FBusy = true;
-        for (int i = 0; i < pieces; ++i)
-            if (PuzzleList->Items(i) != dragged)
-                PuzzleList->Items(i)->SetParent(box);
-        PuzzleList->FBusy = false;
-        const double dragEmpty = DragMs(dragged, board);
+        std::vector<double> full, empty;
+        for (int round = 0; round < 5; ++round) {
+            PuzzleList->FBusy = true;
+            for (int i = 0; i < pieces; ++i)
+                PuzzleList->Items(i)->SetParent(board);
+            PuzzleList->FBusy = false;
+            full.push_back(DragMs(dragged, board));
+            PuzzleList->FBusy = true;
+            for (int i = 0; i < pieces; ++i)
+                if (PuzzleList->Items(i) != dragged)
+                    PuzzleList->Items(i)->SetParent(box);
+            PuzzleList->FBusy = false;
+            empty.push_back(DragMs(dragged, board));
+        }
+        const double dragFull = Median(full);
+        const double dragEmpty = Median(empty);
 
         Print("pieces", pieces);
         Print("cut_ms", cut);
