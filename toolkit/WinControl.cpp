@@ -407,40 +407,33 @@ void TWinControl::RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event)
     target->WndProc(m);
 }
 
-void TWinControl::mousePressEvent(QMouseEvent* event)
+void TWinControl::RouteButton(QMouseEvent* event, TMouseMessage::Kind left, TMouseMessage::Kind right,
+                              TMouseMessage::Kind middle)
 {
     Guarded([&] {
         switch (event->button()) {
-        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonDown, event); break;
-        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonDown, event); break;
-        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonDown, event); break;
+        case Qt::LeftButton: RouteMouse(left, event); break;
+        case Qt::RightButton: RouteMouse(right, event); break;
+        case Qt::MiddleButton: RouteMouse(middle, event); break;
         default: break;
         }
     });
+}
+
+void TWinControl::mousePressEvent(QMouseEvent* event)
+{
+    RouteButton(event, TMouseMessage::LButtonDown, TMouseMessage::RButtonDown, TMouseMessage::MButtonDown);
 }
 
 void TWinControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    Guarded([&] {
-        switch (event->button()) {
-        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonUp, event); break;
-        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonUp, event); break;
-        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonUp, event); break;
-        default: break;
-        }
-    });
+    RouteButton(event, TMouseMessage::LButtonUp, TMouseMessage::RButtonUp, TMouseMessage::MButtonUp);
 }
 
 void TWinControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    Guarded([&] {
-        switch (event->button()) {
-        case Qt::LeftButton: RouteMouse(TMouseMessage::LButtonDblClk, event); break;
-        case Qt::RightButton: RouteMouse(TMouseMessage::RButtonDblClk, event); break;
-        case Qt::MiddleButton: RouteMouse(TMouseMessage::MButtonDown, event); break;
-        default: break;
-        }
-    });
+    // A middle double click is a second press: the middle button has no double-click message.
+    RouteButton(event, TMouseMessage::LButtonDblClk, TMouseMessage::RButtonDblClk, TMouseMessage::MButtonDown);
 }
 
 void TWinControl::mouseMoveEvent(QMouseEvent* event)

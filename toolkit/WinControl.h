@@ -103,6 +103,9 @@ private:
     // The place of a windowless child in graphics_, found by its stacking order.
     std::vector<TGraphicControl*>::iterator GraphicPosition(const TGraphicControl* child);
     void RouteMouse(TMouseMessage::Kind kind, QMouseEvent* event);
+    // Routes a press, release or double click as the message its button (left, right, middle) gives.
+    void RouteButton(QMouseEvent* event, TMouseMessage::Kind left, TMouseMessage::Kind right,
+                     TMouseMessage::Kind middle);
     void UpdatePointerFeedback(QPoint local);
 
     QColor color_;
