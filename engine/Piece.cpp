@@ -381,18 +381,37 @@ template <bool reversed>
     ShowRun(out + x, v, {at.here + x, at.framed});
 }
 
+// A piece's square is read once, mostly from memory, a picture row at a time: the processor does
+// not fetch the next rows in time by itself (nor at all when a half-turned piece reads its rows
+// upwards), so each row asks for the one `ahead` of it. A half-turned row shows its picture row
+// backwards; its runs go from the image row's end to its start, so that the picture is still read
+// forwards through memory, which the processor does fetch ahead within a row.
 template <bool reversed>
 [[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline,
                                                qsizetype framed, const std::uint32_t* first, qsizetype down, int w)
 {
+    constexpr int ahead = 3;
+    constexpr int pixelsPerCacheLine = 16;
     const qsizetype last = w - 8;
     for (int y = 0; y < w; ++y) {
         std::uint32_t* out = image + y * imageLine;
         const std::uint32_t* picture = first + y * down;
+        if (y + ahead < w) {
+            const std::uint32_t* next = picture + ahead * down - (reversed ? w - 1 : 0);
+            for (int x = 0; x < w; x += pixelsPerCacheLine)
+                __builtin_prefetch(next + x);
+            __builtin_prefetch(next + w - 1);
+        }
         const TOutlineAt at {outline + y * framed, framed};
-        for (qsizetype x = 0; x < last; x += 8)
-            ShowRowRun<reversed>(out, picture, at, x);
-        ShowRowRun<reversed>(out, picture, at, last);
+        if constexpr (reversed) {
+            ShowRowRun<reversed>(out, picture, at, last);
+            for (qsizetype x = ((last - 1) / 8) * 8; x >= 0; x -= 8)
+                ShowRowRun<reversed>(out, picture, at, x);
+        } else {
+            for (qsizetype x = 0; x < last; x += 8)
+                ShowRowRun<reversed>(out, picture, at, x);
+            ShowRowRun<reversed>(out, picture, at, last);
+        }
     }
 }
 
