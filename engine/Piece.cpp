@@ -381,6 +381,15 @@ template <bool reversed>
     ShowRun(out + x, v, {at.here + x, at.framed});
 }
 
+// Asks for the w pixels from `start` on to be fetched into the cache ahead of their use.
+[[gnu::always_inline]] inline void PrefetchPixels(const std::uint32_t* start, int w)
+{
+    constexpr int pixelsPerCacheLine = 16;
+    for (int x = 0; x < w; x += pixelsPerCacheLine)
+        __builtin_prefetch(start + x);
+    __builtin_prefetch(start + w - 1);
+}
+
 // A piece's square is read once, mostly from memory, a picture row at a time: the processor does
 // not fetch the next rows in time by itself (nor at all when a half-turned piece reads its rows
 // upwards), so each row asks for the one `ahead` of it. A half-turned row shows its picture row
@@ -391,17 +400,12 @@ template <bool reversed>
                                                qsizetype framed, const std::uint32_t* first, qsizetype down, int w)
 {
     constexpr int ahead = 3;
-    constexpr int pixelsPerCacheLine = 16;
     const qsizetype last = w - 8;
     for (int y = 0; y < w; ++y) {
         std::uint32_t* out = image + y * imageLine;
         const std::uint32_t* picture = first + y * down;
-        if (y + ahead < w) {
-            const std::uint32_t* next = picture + ahead * down - (reversed ? w - 1 : 0);
-            for (int x = 0; x < w; x += pixelsPerCacheLine)
-                __builtin_prefetch(next + x);
-            __builtin_prefetch(next + w - 1);
-        }
+        if (y + ahead < w)
+            PrefetchPixels(picture + ahead * down - (reversed ? w - 1 : 0), w);
         const TOutlineAt at {outline + y * framed, framed};
         if constexpr (reversed) {
             ShowRowRun<reversed>(out, picture, at, last);
@@ -497,6 +501,11 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
         ShowEach(image, imageLine, outline, framed, first, down, right, w);
         return;
     }
+    // An image row is a picture column here, and the bands below pass through every picture row
+    // of the square in each: the whole square is asked for first.
+    const std::uint32_t* const rowStart = first - (down > 0 ? 0 : w - 1);
+    for (int x = 0; x < w; ++x)
+        PrefetchPixels(rowStart + x * right, w);
     const int last = w - 4;
     for (int y0 = 0; y0 < last; y0 += 4)
         ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
