@@ -63,6 +63,24 @@ shot() {
     echo "$OUT_DIR/$1.png"
 }
 
+# Takes screenshot NAME again and again until the command that follows passes on it (given the
+# screenshot's path last), for up to ten seconds: what the game draws after a click or a key may
+# take longer on a slow or busy machine. Prints the last screenshot's path; fails if none passed.
+shot_until() {
+    local name=$1 s=""
+    shift
+    for _ in $(seq 40); do
+        s=$(shot "$name")
+        if "$@" "$s" >/dev/null 2>&1; then
+            echo "$s"
+            return 0
+        fi
+        sleep 0.25
+    done
+    echo "$s"
+    return 1
+}
+
 # Prints the colour of a screen pixel as "r,g,b".
 pixel() {
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -7,15 +7,13 @@ trap 'cleanup; rm -rf "$WORK"' EXIT
 
 start_xvfb
 start_game
-sleep 1
-s=$(shot setup-page)
 # The first thumbnail of the first theme fills the top row of the picture column (x 577 .. 716).
-expect_not_background() {
+thumbnail_shown() {
     local got
-    got=$(pixel "$1" "$2" "$3")
-    [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]] || { echo "no thumbnail at ($2, $3): $got" >&2; return 1; }
+    got=$(pixel "$1" 647 125)
+    [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]]
 }
-expect_not_background "$s" 647 125
+s=$(shot_until setup-page thumbnail_shown) || { echo "no thumbnail at (647, 125): $(pixel "$s" 647 125)" >&2; exit 1; }
 
 # How many pixels of a rectangle "WxH+X+Y" differ between two screenshots.
 changed_in() {
@@ -36,8 +34,10 @@ BOX=164x626+853+47                         # the box inside its bevel
 # Double click on the top picture: cut at the low level and shown assembled on the board.
 xdotool mousemove --sync 647 125
 xdotool click --repeat 2 --delay 80 1
-sleep 1.5
-s=$(shot cut)
+picture_shown() {
+    [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]
+}
+s=$(shot_until cut picture_shown) || true
 expect_pixel "$s" 936 300 "0,96,96"       # the box is still empty
 n=$(colours_in "$s" "$BOX")
 [[ $n -eq 1 ]] || { echo "the box holds $n colours before the spill" >&2; exit 1; }
@@ -46,8 +46,10 @@ n=$(colours_in "$s" "$PICTURE")
 
 # The spill empties the board down to its backdrop and marks and fills the box.
 key F3
-sleep 1.5
-spilled=$(shot spilled)
+spill_shown() {
+    [[ $(colours_in "$1" "$BOX") -gt 1000 && $(colours_in "$1" "$PICTURE") -le 3 ]]
+}
+spilled=$(shot_until spilled spill_shown) || true
 n=$(colours_in "$spilled" "$PICTURE")
 [[ $n -le 3 ]] || { echo "the board still shows $n colours after the spill" >&2; exit 1; }
 expect_pixel "$spilled" 200 300 "0,96,96"
