@@ -34,7 +34,14 @@ constexpr std::array<char16_t, 128> Cp1251High = {
 bool IsValidUtf8(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
-        // Text is mostly ASCII: eight bytes at a time while none has its high bit set.
+        // Text is mostly ASCII: 32 bytes at a time while none has its high bit set, then eight.
+        while (end - p >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, p, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
+                break;
+            p += sizeof words;
+        }
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
@@ -116,23 +123,24 @@ QByteArray ReadFileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(CannotOpen(path));
 
-    // Read in chunks up to the limit rather than trusting the size seen above: the file may
-    // have grown since.
-    QByteArray bytes;
-    bytes.reserve(info.size());
+    // Read up to the limit rather than trusting the size seen above: the file may have grown
+    // since. The room for the size seen, and a byte more to meet the end, is made once.
+    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    qsizetype size = 0;
     constexpr qint64 Chunk = 64 * 1024;
     for (;;) {
-        const qsizetype old = bytes.size();
-        bytes.resize(old + Chunk);
-        const qint64 got = file.read(bytes.data() + old, Chunk);
+        if (size == bytes.size())
+            bytes.resize(size + Chunk);
+        const qint64 got = file.read(bytes.data() + size, bytes.size() - size);
         if (got < 0)
             throw Exception(CannotOpen(path));
-        bytes.resize(old + got);
         if (got == 0)
             break;
-        if (bytes.size() > MaxExternalFileSize)
+        size += got;
+        if (size > MaxExternalFileSize)
             throw EFileTooLarge(QStringLiteral("File %1 is too large").arg(path));
     }
+    bytes.truncate(size);
 
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
