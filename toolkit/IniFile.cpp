@@ -20,7 +20,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimBlanksAtEnds(std::string_view s)
 {
     std::size_t begin = 0, end = s.size();
     while (begin < end && IsBlank(s[begin]))
@@ -28,6 +28,37 @@ std::string_view TrimBlanks(std::string_view s)
     while (end > begin && IsBlank(s[end - 1]))
         --end;
     return s.substr(begin, end - begin);
+}
+
+// Names and values nearly always stand without blanks: seen at their two ends, inline.
+inline std::string_view TrimBlanks(std::string_view s)
+{
+    if (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())))
+        return s;
+    return TrimBlanksAtEnds(s);
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Byte for byte, without a library call: the names compared are a few bytes long.
+bool SameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::uint64_t LoadWord(const char* at)
+{
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
 }
 
 bool IsAscii(char c)
@@ -79,21 +110,37 @@ constexpr std::uint32_t HashUnit(std::uint32_t c)
 // A hash of a trimmed name's folded form, made without making it when the name is ASCII. An ASCII
 // name hashes its characters as they fold, which are its folded UTF-16 units: a name that folds to
 // the same text through other characters gets the same hash.
+// Made a character at a time, so that a name can be hashed on the way to its end.
+class TNameHasher {
+public:
+    void Add(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        any_ |= u;
+        hash_ = (hash_ ^ HashUnit(u)) * HashFactor;
+    }
+    // The hash of `name`, the characters added.
+    std::uint32_t Value(std::string_view name) const
+    {
+        if (any_ < 0x80)
+            return hash_;
+        std::uint32_t hash = HashStart;
+        for (const QChar f : Fold(name))
+            hash = (hash ^ HashUnit(f.unicode())) * HashFactor;
+        return hash;
+    }
+
+private:
+    std::uint32_t hash_ = HashStart;
+    unsigned char any_ = 0;
+};
+
 std::uint32_t NameHash(std::string_view name)
 {
-    std::uint32_t hash = HashStart;
-    unsigned char any = 0;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        any |= u;
-        hash = (hash ^ HashUnit(u)) * HashFactor;
-    }
-    if (any < 0x80)
-        return hash;
-    hash = HashStart;
-    for (const QChar f : Fold(name))
-        hash = (hash ^ HashUnit(f.unicode())) * HashFactor;
-    return hash;
+    TNameHasher hasher;
+    for (const char c : name)
+        hasher.Add(c);
+    return hasher.Value(name);
 }
 
 // Sections with more keys than this are looked up by an index (a game's stacking order has
@@ -241,16 +288,11 @@ bool StartsWith(const char* p, const std::string& s)
     const std::size_t n = s.size();
     if (n < sizeof(std::uint64_t))
         return std::equal(s.begin(), s.end(), p);
-    const auto word = [](const char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, sizeof w);
-        return w;
-    };
     for (std::size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
-        if (word(p + i) != word(s.data() + i))
+        if (LoadWord(p + i) != LoadWord(s.data() + i))
             return false;
     const std::size_t last = n - sizeof(std::uint64_t);
-    return word(p + last) == word(s.data() + last);
+    return LoadWord(p + last) == LoadWord(s.data() + last);
 }
 
 // Decimal digits of `value`, with a minus sign when negative, made in place and ending at `end`.
@@ -355,6 +397,24 @@ int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const 
     }
 }
 
+template <class NameOf>
+int TIniFile::TNameIndex::FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf)
+{
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = slots_[i];
+        if (slot.Item < 0) {
+            slot = {hash, item};
+            ++count_;
+            return -1;
+        }
+        if (slot.Hash == hash && SameName(nameOf(slot.Item), name))
+            return slot.Item;
+    }
+}
+
 void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
 {
     // Kept at most half full, so that a search soon meets an empty slot.
@@ -399,6 +459,18 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
             distinct_ = distinct_ && !SameName(earlier, trimmed);
         names_.emplace_back(trimmed);
         lineStarts_.push_back(names_.back() + '=');
+        const std::string& start = lineStarts_.back();
+        TLineStart& words = lineWords_.emplace_back();
+        words.Size = start.size();
+        wordsFit_ = wordsFit_ && start.size() <= sizeof words.Words;
+        if (start.size() <= sizeof words.Words) {
+            // Bytes laid out as in the text, so that the words compare whatever the byte order.
+            char bytes[sizeof words.Words] {}, mask[sizeof words.Masks] {};
+            std::memcpy(bytes, start.data(), start.size());
+            std::memset(mask, 0xFF, start.size());
+            std::memcpy(words.Words, bytes, sizeof bytes);
+            std::memcpy(words.Masks, mask, sizeof mask);
+        }
         hashes_.push_back(NameHash(trimmed));
     }
 }
@@ -430,17 +502,57 @@ void TIniFile::Parse()
     int current = -1;
     // Whether the lines go into the current section's Body, to be taken apart when needed.
     bool pending = false;
-    TLines lines(begin, begin + text_.size());
+    const char* const end = begin + text_.size();
+    TLines lines(begin, end);
     std::string_view line;
     bool crlf = false;
+    // A section line: a new section, or the first one of that name again.
+    const auto open = [&](std::string_view name, std::uint32_t hash, bool plain) {
+        const int added = static_cast<int>(sections_.size());
+        current = sectionIndex_.FindOrInsert(name, hash, added, [this](int i) {
+            return View(sections_[static_cast<std::size_t>(i)].Name);
+        });
+        if (current >= 0) {
+            // A section given again adds its keys to the first one, whose entries this needs.
+            lastSection_ = current;
+            MakeEntries(current);
+            return;
+        }
+        current = added;
+        TSection& section = sections_.emplace_back();
+        section.Name = {offset(name.data()), static_cast<std::uint32_t>(name.size())};
+        section.Line = plain;
+        section.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
+        section.Pending = true;
+        section.Body = {offset(lines.Position()), 0};
+        lastSection_ = current;
+        pending = true;
+    };
     for (;;) {
         if (pending) {
             // Its lines are passed over whole, up to the next section line.
             TSection& section = sections_[static_cast<std::size_t>(current)];
-            const char* const next = NextSectionLine(lines.Position(), begin + text_.size());
+            const char* const next = NextSectionLine(lines.Position(), end);
             section.Body.Size = offset(next) - section.Body.At;
             lines.Seek(next);
             pending = false;
+        }
+        // A section line as a writer gives it, "[name]" CR LF with nothing to trim, is taken at
+        // once, its name hashed on the way to its end.
+        if (const char* const at = lines.Position(); at < end && *at == '[') {
+            const char* const name = at + 1;
+            const char* p = name;
+            TNameHasher hasher;
+            while (p < end && *p != ']' && !IsLineEnd(*p))
+                hasher.Add(*p++);
+            if (end - p >= 3 && p[0] == ']' && p[1] == '\r' && p[2] == '\n' && p > name && !IsBlank(name[0])
+                && !IsBlank(p[-1])) {
+                const std::string_view n(name, static_cast<std::size_t>(p - name));
+                line = std::string_view(at, static_cast<std::size_t>(p + 1 - at));
+                lines.Seek(p + 3);
+                open(n, hasher.Value(n), true);
+                continue;
+            }
         }
         if (!lines.Next(line, crlf))
             break;
@@ -450,23 +562,8 @@ void TIniFile::Parse()
                 ParseLine(sections_[static_cast<std::size_t>(current)], line, crlf);
             continue;
         }
-        const std::uint32_t hash = NameHash(*name);
-        current = FindSection(*name, hash);
-        if (current >= 0) {
-            // A section given again adds its keys to the first one, whose entries this needs.
-            MakeEntries(current);
-            continue;
-        }
-        current = static_cast<int>(sections_.size());
-        sectionIndex_.Insert(hash, current);
-        TSection& added = sections_.emplace_back();
-        added.Name = {offset(name->data()), static_cast<std::uint32_t>(name->size())};
-        added.Line = crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']';
-        added.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
-        added.Pending = true;
-        added.Body = {offset(lines.Position()), 0};
-        lastSection_ = current;
-        pending = true;
+        open(*name, NameHash(*name),
+             crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']');
     }
 }
 
@@ -535,17 +632,21 @@ TIniFile::TSpan TIniFile::Append(std::string_view s)
     return span;
 }
 
-int TIniFile::FindSection(std::string_view name) const
+inline int TIniFile::FindSection(std::string_view name) const
 {
-    // A game reads its sections in the order they stand: the last one found or the one after it,
-    // and mostly by the name as it stands.
-    for (const int near : {lastSection_, lastSection_ + 1}) {
-        if (near >= 0 && near < static_cast<int>(sections_.size())
-            && View(sections_[static_cast<std::size_t>(near)].Name) == name) {
-            lastSection_ = near;
-            return near;
-        }
-    }
+    // A game reads its sections in the order they stand, mostly by the name as it stands: the one
+    // after the last one found is tried first, inline.
+    const int next = lastSection_ + 1;
+    if (next < static_cast<int>(sections_.size()) && SameBytes(View(sections_[static_cast<std::size_t>(next)].Name), name))
+        return lastSection_ = next;
+    return FindSectionAnew(name);
+}
+
+int TIniFile::FindSectionAnew(std::string_view name) const
+{
+    // The last one found again, as a reader that asks a section for several keys in turn does.
+    if (lastSection_ >= 0 && SameBytes(View(sections_[static_cast<std::size_t>(lastSection_)].Name), name))
+        return lastSection_;
     return FindSection(name, NameHash(name));
 }
 
@@ -723,40 +824,53 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         return;
     }
     const TSection& found = sections_[static_cast<std::size_t>(s)];
-    if (found.Pending && keys.writable_ && keys.distinct_) {
-        // Lines that begin with the keys in the order given, each with "=" right after it, are
-        // the first lines of their names (no two keys are one name), whatever follows them.
-        const char* p = text_.data() + found.Body.At;
+    const char* const text = text_.data();
+    // Lines that begin with the keys in the order given, each with "=" right after it, are the
+    // first lines of their names (no two keys are one name), whatever follows them. The walk takes
+    // a body that ends with a line end: a key's start (which holds none) found before its end then
+    // lies within it, and no run of digits or of a line's characters runs past it.
+    if (found.Pending && keys.writable_ && keys.distinct_ && found.Body.Size > 0
+        && IsLineEnd(text[found.Body.End() - 1])) {
+        const char* p = text + found.Body.At;
         const char* const end = p + found.Body.Size;
-        std::size_t k = 0;
-        for (; k < keys.Size(); ++k) {
-            const std::string& start = keys.lineStarts_[k];
-            if (static_cast<std::size_t>(end - p) < start.size() || !StartsWith(p, start))
+        // Two words can be read from any line's start in the body when the text goes on long enough
+        // after it.
+        const bool byWords = keys.wordsFit_ && text_.size() - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
+        const TKeys::TLineStart* start = keys.lineWords_.data();
+        const TKeys::TLineStart* const stop = start + keys.Size();
+        std::optional<int>* out = values.data();
+        for (; start != stop && p < end; ++start, ++out) {
+            if (byWords) {
+                if ((LoadWord(p) & start->Masks[0]) != start->Words[0]
+                    || (LoadWord(p + sizeof(std::uint64_t)) & start->Masks[1]) != start->Words[1])
+                    break;
+            } else if (static_cast<std::size_t>(end - p) < start->Size
+                       || !StartsWith(p, keys.lineStarts_[static_cast<std::size_t>(start - keys.lineWords_.data())])) {
                 break;
-            const char* const value = p + start.size();
-            p = value;
+            }
+            const char* const value = p + start->Size;
             // The number as a writer gives it is read on the way to the line's end: a minus sign
             // or none, then one to nine digits. Anything else goes the way of any other value.
-            const bool negative = p < end && *p == '-';
-            p += negative ? 1 : 0;
+            const bool negative = *value == '-';
+            p = value + (negative ? 1 : 0);
             const char* const digits = p;
-            int number = 0;
-            while (p < end && p - digits < 9 && static_cast<unsigned char>(*p - '0') < 10)
-                number = number * 10 + (*p++ - '0');
-            const std::ptrdiff_t count = p - digits;
-            if (count > 0 && count <= 9 && (p == end || *p == '\r' || *p == '\n')) {
-                values[k] = negative ? -number : number;
-            } else {
-                while (p < end && *p != '\r' && *p != '\n')
-                    ++p;
-                values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            std::uint32_t number = 0;
+            char c;
+            while (static_cast<unsigned char>((c = *p) - '0') < 10) {
+                number = number * 10 + static_cast<std::uint32_t>(c - '0');
+                ++p;
             }
-            if (p < end && *p == '\r')
-                ++p;
-            if (p < end && *p == '\n' && p[-1] != '\n')
-                ++p;
+            if (static_cast<std::size_t>(p - digits) - 1 < 9 && IsLineEnd(c)) {
+                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+            } else {
+                while (!IsLineEnd(c = *p))
+                    ++p;
+                *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+            }
+            // CR LF, CR or LF. The byte after a CR is there to read: the text's own end, if nothing else.
+            p += c == '\r' && p[1] == '\n' ? 2 : 1;
         }
-        if (k == keys.Size())
+        if (start == stop)
             return;
     }
     MakeEntries(s);

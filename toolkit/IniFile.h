@@ -72,6 +72,15 @@ public:
         friend class TIniFile;
         std::vector<std::string> names_; // UTF-8, without blanks at either end
         std::vector<std::string> lineStarts_; // each name with "=" after it
+        // A line start of at most 16 bytes as two words and the masks of its bytes in them, so
+        // that a line is matched by two compares where 16 bytes can be read.
+        struct TLineStart {
+            std::uint64_t Words[2] {};
+            std::uint64_t Masks[2] {};
+            std::size_t Size = 0;
+        };
+        std::vector<TLineStart> lineWords_;
+        bool wordsFit_ = true; // every line start in two words
         std::vector<std::uint32_t> hashes_;
         bool writable_ = true; // every name one the file can hold
         bool distinct_ = true; // no two names one key
@@ -121,6 +130,9 @@ private:
         template <class NameOf>
         int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
         void Insert(std::uint32_t hash, int item);
+        // The item of that name, or -1 once `item` is inserted in its place.
+        template <class NameOf>
+        int FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf);
         // Room for `items` in all without growing.
         void Reserve(std::size_t items);
 
@@ -161,6 +173,7 @@ private:
     std::string_view View(TSpan span) const { return std::string_view(text_).substr(span.At, span.Size); }
     TSpan Append(std::string_view s);
     int FindSection(std::string_view name) const; // trimmed name; -1 when missing
+    int FindSectionAnew(std::string_view name) const; // as FindSection, once the next one is not it
     int FindSection(std::string_view name, std::uint32_t hash) const; // by the index alone
     const TEntry* Find(const QString& section, const QString& key) const;
     // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
