@@ -460,6 +460,7 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
         names_.emplace_back(trimmed);
         lineStarts_.push_back(names_.back() + '=');
         const std::string& start = lineStarts_.back();
+        roomForLines_ += start.size() + MaxIntegerDigits + LineEnd.size();
         TLineStart& words = lineWords_.emplace_back();
         words.Size = start.size();
         wordsFit_ = wordsFit_ && start.size() <= sizeof words.Words;
@@ -473,14 +474,15 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
         }
         hashes_.push_back(NameHash(trimmed));
     }
+    // The last line start put as two words may reach past its line's room.
+    roomForLines_ += sizeof(TLineStart::Words);
 }
 
 TIniFile::TIniFile(const QString& fileName)
     : fileName_(fileName)
 {
     if (QFileInfo::exists(fileName)) {
-        const QByteArray text = ReadTextFileUtf8(fileName);
-        text_.assign(text.constData(), static_cast<std::size_t>(text.size()));
+        text_ = ReadTextFileUtf8(fileName);
         Parse();
     }
 }
@@ -494,11 +496,11 @@ TIniFile TIniFile::Create(const QString& fileName)
 
 void TIniFile::Parse()
 {
-    const char* const begin = text_.data();
+    const char* const begin = text_.constData();
     const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
     // About a hundred bytes to a section in a game.
-    sections_.reserve(text_.size() / 100);
-    sectionIndex_.Reserve(text_.size() / 100);
+    sections_.reserve(static_cast<std::size_t>(text_.size()) / 100);
+    sectionIndex_.Reserve(static_cast<std::size_t>(text_.size()) / 100);
     int current = -1;
     // Whether the lines go into the current section's Body, to be taken apart when needed.
     bool pending = false;
@@ -599,9 +601,9 @@ void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) co
     if (FindKey(section, key, hash) >= 0)
         return; // the first of duplicate keys wins
     TEntry entry;
-    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.data()), static_cast<std::uint32_t>(key.size())};
+    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.constData()), static_cast<std::uint32_t>(key.size())};
     entry.KeyHash = hash;
-    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.data()), static_cast<std::uint32_t>(value.size())};
+    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.constData()), static_cast<std::uint32_t>(value.size())};
     entry.Line = plain && crlf;
     AddEntry(section, entry);
 }
@@ -617,7 +619,7 @@ void TIniFile::MakeEntries(int index) const
     // The entries tell again whether the section stands whole; its line does so far.
     section.Text.Size = section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size());
     section.Whole = section.Line;
-    const char* const body = text_.data() + section.Body.At;
+    const char* const body = text_.constData() + section.Body.At;
     TLines lines(body, body + section.Body.Size);
     std::string_view line;
     bool crlf = false;
@@ -628,7 +630,7 @@ void TIniFile::MakeEntries(int index) const
 TIniFile::TSpan TIniFile::Append(std::string_view s)
 {
     const TSpan span {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
-    text_.append(s);
+    text_.append(s.data(), static_cast<qsizetype>(s.size()));
     return span;
 }
 
@@ -713,7 +715,7 @@ int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
     text_ += '[';
     section.Name = Append(name);
     text_ += ']';
-    text_ += LineEnd;
+    Append(LineEnd);
     section.Line = section.Whole = true;
     section.Text = {at, static_cast<std::uint32_t>(text_.size()) - at};
     return added;
@@ -754,7 +756,7 @@ void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t ha
     entry.KeyHash = hash;
     text_ += '=';
     entry.Value = Append(raw);
-    text_ += LineEnd;
+    Append(LineEnd);
     entry.Line = true;
     AddEntry(section, entry);
 }
@@ -824,7 +826,7 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         return;
     }
     const TSection& found = sections_[static_cast<std::size_t>(s)];
-    const char* const text = text_.data();
+    const char* const text = text_.constData();
     // Lines that begin with the keys in the order given, each with "=" right after it, are the
     // first lines of their names (no two keys are one name), whatever follows them. The walk takes
     // a body that ends with a line end: a key's start (which holds none) found before its end then
@@ -835,7 +837,7 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         const char* const end = p + found.Body.Size;
         // Two words can be read from any line's start in the body when the text goes on long enough
         // after it.
-        const bool byWords = keys.wordsFit_ && text_.size() - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
+        const bool byWords = keys.wordsFit_ && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
         const TKeys::TLineStart* start = keys.lineWords_.data();
         const TKeys::TLineStart* const stop = start + keys.Size();
         std::optional<int>* out = values.data();
@@ -898,14 +900,17 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         FailWrite();
     const std::size_t count = keys.Size();
     const std::uint32_t hash = NameHash(name);
-    const int found = FindSection(name, hash);
-    // A new section, whose keys none can stand twice, is made whole in a buffer of its own and
-    // added to the text at once; its entries are made only if it is looked at again.
-    char buffer[512];
-    std::size_t size = 1 + name.size() + 1 + LineEnd.size();
-    for (const std::string& start : keys.lineStarts_)
-        size += start.size() + MaxIntegerDigits + LineEnd.size();
-    if (found >= 0 || !keys.distinct_ || count == 0 || size > sizeof buffer) {
+    // A new section, whose keys none can stand twice, is written whole at the text's end at once;
+    // its entries are made only if it is looked at again. Such a section is looked up and entered
+    // in the index in one probe.
+    const bool whole = keys.distinct_ && count > 0;
+    const int added = static_cast<int>(sections_.size());
+    const int found = whole ? sectionIndex_.FindOrInsert(name, hash, added, [this](int i) {
+        return View(sections_[static_cast<std::size_t>(i)].Name);
+    }) : FindSection(name, hash);
+    if (found >= 0 || !whole) {
+        if (found >= 0)
+            lastSection_ = found;
         const int target = found >= 0 ? found : AddSection(name, hash);
         for (std::size_t k = 0; k < count; ++k) {
             char digits[MaxIntegerDigits];
@@ -916,7 +921,12 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         return;
     }
 
-    char* out = buffer;
+    // Room for the longest section these keys make, cut to what is written.
+    const std::size_t size = 1 + name.size() + 1 + LineEnd.size() + keys.roomForLines_;
+    const auto at = static_cast<std::uint32_t>(text_.size());
+    text_.resize(text_.size() + static_cast<qsizetype>(size));
+    char* const begin = text_.data() + at;
+    char* out = begin;
     const auto put = [&](std::string_view s) {
         std::memcpy(out, s.data(), s.size());
         out += s.size();
@@ -925,9 +935,16 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     put(name);
     *out++ = ']';
     put(LineEnd);
-    const auto header = static_cast<std::uint32_t>(out - buffer);
+    const auto header = static_cast<std::uint32_t>(out - begin);
     for (std::size_t k = 0; k < count; ++k) {
-        put(keys.lineStarts_[k]);
+        // A line start that fits two words is put as them, the bytes after it written over next.
+        if (keys.wordsFit_) {
+            const TKeys::TLineStart& start = keys.lineWords_[k];
+            std::memcpy(out, start.Words, sizeof start.Words);
+            out += start.Size;
+        } else {
+            put(keys.lineStarts_[k]);
+        }
         const int value = values[k];
         std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         if (value < 0)
@@ -943,16 +960,16 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         } while (magnitude != 0);
         put(LineEnd);
     }
-    const auto at = static_cast<std::uint32_t>(text_.size());
-    const auto whole = static_cast<std::uint32_t>(out - buffer);
-    text_.append(buffer, whole);
-    TSection& added = sections_[static_cast<std::size_t>(NewSection(hash))];
-    added.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
-    added.Line = added.Whole = true;
-    added.Text = {at, whole};
-    added.Pending = true;
-    added.Body = {at + header, whole - header};
-    added.Count = count;
+    const auto written = static_cast<std::uint32_t>(out - begin);
+    text_.truncate(at + written);
+    TSection& made = sections_.emplace_back();
+    lastSection_ = added;
+    made.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
+    made.Line = made.Whole = true;
+    made.Text = {at, written};
+    made.Pending = true;
+    made.Body = {at + header, written - header};
+    made.Count = count;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -986,7 +1003,7 @@ void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
 {
     sections_.reserve(sections_.size() + sections);
     sectionIndex_.Reserve(sections_.size() + sections);
-    text_.reserve(text_.size() + bytes);
+    text_.reserve(text_.size() + static_cast<qsizetype>(bytes));
 }
 
 bool TIniFile::SectionExists(const QString& section) const
@@ -1020,7 +1037,7 @@ void TIniFile::UpdateFile() const
             single = run;
         } else {
             if (!copied) {
-                bytes.reserve(text_.size());
+                bytes.reserve(static_cast<std::size_t>(text_.size()));
                 bytes.append(View(single));
                 copied = true;
             }
@@ -1039,7 +1056,7 @@ void TIniFile::UpdateFile() const
     const auto write = [&](std::string_view s) {
         flush();
         if (!copied) {
-            bytes.reserve(text_.size());
+            bytes.reserve(static_cast<std::size_t>(text_.size()));
             bytes.append(View(single));
             copied = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 #include <QString>
 
@@ -81,6 +82,7 @@ public:
         };
         std::vector<TLineStart> lineWords_;
         bool wordsFit_ = true; // every line start in two words
+        std::size_t roomForLines_ = 0; // the most a section's key lines take, and room for words
         std::vector<std::uint32_t> hashes_;
         bool writable_ = true; // every name one the file can hold
         bool distinct_ = true; // no two names one key
@@ -170,7 +172,7 @@ private:
     void MakeEntries(int section) const;
     // A line of a section that is no section line: a key, or nothing to keep.
     void ParseLine(TSection& section, std::string_view line, bool crlf) const;
-    std::string_view View(TSpan span) const { return std::string_view(text_).substr(span.At, span.Size); }
+    std::string_view View(TSpan span) const { return std::string_view(text_.constData() + span.At, span.Size); }
     TSpan Append(std::string_view s);
     int FindSection(std::string_view name) const; // trimmed name; -1 when missing
     int FindSectionAnew(std::string_view name) const; // as FindSection, once the next one is not it
@@ -191,7 +193,9 @@ private:
     [[noreturn]] void FailWrite() const;
 
     QString fileName_;
-    std::string text_;
+    // A QByteArray, as the file is read into one: taken as it comes, not copied. Always followed
+    // by a NUL.
+    QByteArray text_;
     // Entries are made from the text when first needed, also by a reader: hence mutable.
     mutable std::vector<TSection> sections_;
     mutable std::vector<TEntry> entries_;
