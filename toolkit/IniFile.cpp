@@ -862,14 +862,21 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
                 number = number * 10 + static_cast<std::uint32_t>(c - '0');
                 ++p;
             }
-            if (static_cast<std::size_t>(p - digits) - 1 < 9 && IsLineEnd(c)) {
-                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
-            } else {
-                while (!IsLineEnd(c = *p))
-                    ++p;
-                *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
-            }
+            const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
             // CR LF, CR or LF. The byte after a CR is there to read: the text's own end, if nothing else.
+            if (c == '\r' && digitsFit) {
+                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                p += p[1] == '\n' ? 2 : 1;
+                continue;
+            }
+            if (c == '\n' && digitsFit) {
+                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                ++p;
+                continue;
+            }
+            while (!IsLineEnd(c = *p))
+                ++p;
+            *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
             p += c == '\r' && p[1] == '\n' ? 2 : 1;
         }
         if (start == stop)
