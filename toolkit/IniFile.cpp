@@ -109,8 +109,8 @@ constexpr std::uint32_t HashUnit(std::uint32_t c)
 
 // A hash of a trimmed name's folded form, made without making it when the name is ASCII. An ASCII
 // name hashes its characters as they fold, which are its folded UTF-16 units: a name that folds to
-// the same text through other characters gets the same hash.
-// Made a character at a time, so that a name can be hashed on the way to its end.
+// the same text through other characters gets the same hash. Made a character at a time, so that a
+// name can be hashed on the way to its end.
 class TNameHasher {
 public:
     void Add(char c)
@@ -837,10 +837,12 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         const char* const end = p + found.Body.Size;
         // Two words can be read from any line's start in the body when the text goes on long enough
         // after it.
-        const bool byWords = keys.wordsFit_ && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
+        const bool byWords = keys.wordsFit_
+            && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
         const TKeys::TLineStart* start = keys.lineWords_.data();
         const TKeys::TLineStart* const stop = start + keys.Size();
         std::optional<int>* out = values.data();
+        // What stands after the body is another section's, such as a key line a later write put there.
         for (; start != stop && p < end; ++start, ++out) {
             if (byWords) {
                 if ((LoadWord(p) & start->Masks[0]) != start->Words[0]
@@ -863,7 +865,7 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
                 ++p;
             }
             const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
-            // CR LF, CR or LF. The byte after a CR is there to read: the text's own end, if nothing else.
+            // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if nothing else.
             if (c == '\r' && digitsFit) {
                 *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
                 p += p[1] == '\n' ? 2 : 1;
