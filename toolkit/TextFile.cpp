@@ -34,18 +34,20 @@ constexpr std::array<char16_t, 128> Cp1251High = {
 bool IsValidUtf8(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
-        // Text is mostly ASCII: 32 bytes at a time while none has its high bit set, then eight.
-        while (end - p >= 32) {
-            std::uint64_t words[4];
-            std::memcpy(words, p, sizeof words);
-            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
+        // Text is mostly ASCII: 64 bytes at a time while none has its high bit set, then eight.
+        const auto word = [&](int i) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i * sizeof w, sizeof w);
+            return w;
+        };
+        constexpr std::uint64_t HighBits = 0x8080808080808080u;
+        while (end - p >= 64) {
+            if ((word(0) | word(1) | word(2) | word(3) | word(4) | word(5) | word(6) | word(7)) & HighBits)
                 break;
-            p += sizeof words;
+            p += 64;
         }
         while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080u)
+            if (word(0) & HighBits)
                 break;
             p += 8;
         }
