@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -839,49 +840,56 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         // after it.
         const bool byWords = keys.wordsFit_
             && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
-        const TKeys::TLineStart* start = keys.lineWords_.data();
-        const TKeys::TLineStart* const stop = start + keys.Size();
-        std::optional<int>* out = values.data();
-        // What stands after the body is another section's, such as a key line a later write put there.
-        for (; start != stop && p < end; ++start, ++out) {
-            if (byWords) {
-                if ((LoadWord(p) & start->Masks[0]) != start->Words[0]
-                    || (LoadWord(p + sizeof(std::uint64_t)) & start->Masks[1]) != start->Words[1])
-                    break;
-            } else if (static_cast<std::size_t>(end - p) < start->Size
-                       || !StartsWith(p, keys.lineStarts_[static_cast<std::size_t>(start - keys.lineWords_.data())])) {
-                break;
+        // Whether every key was found in its place; the two ways of matching a line's start each
+        // get a loop of their own.
+        const auto walk = [&](auto byWords) {
+            const TKeys::TLineStart* start = keys.lineWords_.data();
+            const TKeys::TLineStart* const stop = start + keys.Size();
+            std::optional<int>* out = values.data();
+            // What stands after the body is another section's, such as a key line a later write put there.
+            for (; start != stop && p < end; ++start, ++out) {
+                if constexpr (byWords) {
+                    if ((LoadWord(p) & start->Masks[0]) != start->Words[0]
+                        || (LoadWord(p + sizeof(std::uint64_t)) & start->Masks[1]) != start->Words[1])
+                        break;
+                } else {
+                    if (static_cast<std::size_t>(end - p) < start->Size
+                        || !StartsWith(p, keys.lineStarts_[static_cast<std::size_t>(start - keys.lineWords_.data())]))
+                        break;
+                }
+                const char* const value = p + start->Size;
+                // The number as a writer gives it is read on the way to the line's end: a minus sign
+                // or none, then one to nine digits. Anything else goes the way of any other value.
+                const bool negative = *value == '-';
+                p = value + (negative ? 1 : 0);
+                const char* const digits = p;
+                std::uint32_t number = 0;
+                char c;
+                while (static_cast<unsigned char>((c = *p) - '0') < 10) {
+                    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+                    ++p;
+                }
+                const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
+                // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if
+                // nothing else.
+                if (c == '\r' && digitsFit) {
+                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                    p += p[1] == '\n' ? 2 : 1;
+                    continue;
+                }
+                if (c == '\n' && digitsFit) {
+                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                    ++p;
+                    continue;
+                }
+                while (!IsLineEnd(c = *p))
+                    ++p;
+                *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+                p += c == '\r' && p[1] == '\n' ? 2 : 1;
             }
-            const char* const value = p + start->Size;
-            // The number as a writer gives it is read on the way to the line's end: a minus sign
-            // or none, then one to nine digits. Anything else goes the way of any other value.
-            const bool negative = *value == '-';
-            p = value + (negative ? 1 : 0);
-            const char* const digits = p;
-            std::uint32_t number = 0;
-            char c;
-            while (static_cast<unsigned char>((c = *p) - '0') < 10) {
-                number = number * 10 + static_cast<std::uint32_t>(c - '0');
-                ++p;
-            }
-            const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
-            // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if nothing else.
-            if (c == '\r' && digitsFit) {
-                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
-                p += p[1] == '\n' ? 2 : 1;
-                continue;
-            }
-            if (c == '\n' && digitsFit) {
-                *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
-                ++p;
-                continue;
-            }
-            while (!IsLineEnd(c = *p))
-                ++p;
-            *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
-            p += c == '\r' && p[1] == '\n' ? 2 : 1;
-        }
-        if (start == stop)
+            return start == stop;
+        };
+        if (byWords ? walk(std::true_type()) : walk(std::false_type()))
             return;
     }
     MakeEntries(s);
