@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -20,7 +21,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimBlanksAtEnds(std::string_view s)
 {
     std::size_t begin = 0, end = s.size();
     while (begin < end && IsBlank(s[begin]))
@@ -28,6 +29,37 @@ std::string_view TrimBlanks(std::string_view s)
     while (end > begin && IsBlank(s[end - 1]))
         --end;
     return s.substr(begin, end - begin);
+}
+
+// Names and values nearly always stand without blanks: seen at their two ends, inline.
+inline std::string_view TrimBlanks(std::string_view s)
+{
+    if (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())))
+        return s;
+    return TrimBlanksAtEnds(s);
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Byte for byte, without a library call: the names compared are a few bytes long.
+bool SameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::uint64_t LoadWord(const char* at)
+{
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
 }
 
 bool IsAscii(char c)
@@ -78,22 +110,38 @@ constexpr std::uint32_t HashUnit(std::uint32_t c)
 
 // A hash of a trimmed name's folded form, made without making it when the name is ASCII. An ASCII
 // name hashes its characters as they fold, which are its folded UTF-16 units: a name that folds to
-// the same text through other characters gets the same hash.
+// the same text through other characters gets the same hash. Made a character at a time, so that a
+// name can be hashed on the way to its end.
+class TNameHasher {
+public:
+    void Add(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        any_ |= u;
+        hash_ = (hash_ ^ HashUnit(u)) * HashFactor;
+    }
+    // The hash of `name`, the characters added.
+    std::uint32_t Value(std::string_view name) const
+    {
+        if (any_ < 0x80)
+            return hash_;
+        std::uint32_t hash = HashStart;
+        for (const QChar f : Fold(name))
+            hash = (hash ^ HashUnit(f.unicode())) * HashFactor;
+        return hash;
+    }
+
+private:
+    std::uint32_t hash_ = HashStart;
+    unsigned char any_ = 0;
+};
+
 std::uint32_t NameHash(std::string_view name)
 {
-    std::uint32_t hash = HashStart;
-    unsigned char any = 0;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        any |= u;
-        hash = (hash ^ HashUnit(u)) * HashFactor;
-    }
-    if (any < 0x80)
-        return hash;
-    hash = HashStart;
-    for (const QChar f : Fold(name))
-        hash = (hash ^ HashUnit(f.unicode())) * HashFactor;
-    return hash;
+    TNameHasher hasher;
+    for (const char c : name)
+        hasher.Add(c);
+    return hasher.Value(name);
 }
 
 // Sections with more keys than this are looked up by an index (a game's stacking order has
@@ -241,16 +289,11 @@ bool StartsWith(const char* p, const std::string& s)
     const std::size_t n = s.size();
     if (n < sizeof(std::uint64_t))
         return std::equal(s.begin(), s.end(), p);
-    const auto word = [](const char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, sizeof w);
-        return w;
-    };
     for (std::size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
-        if (word(p + i) != word(s.data() + i))
+        if (LoadWord(p + i) != LoadWord(s.data() + i))
             return false;
     const std::size_t last = n - sizeof(std::uint64_t);
-    return word(p + last) == word(s.data() + last);
+    return LoadWord(p + last) == LoadWord(s.data() + last);
 }
 
 // Decimal digits of `value`, with a minus sign when negative, made in place and ending at `end`.
@@ -355,6 +398,24 @@ int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const 
     }
 }
 
+template <class NameOf>
+int TIniFile::TNameIndex::FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf)
+{
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = slots_[i];
+        if (slot.Item < 0) {
+            slot = {hash, item};
+            ++count_;
+            return -1;
+        }
+        if (slot.Hash == hash && SameName(nameOf(slot.Item), name))
+            return slot.Item;
+    }
+}
+
 void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
 {
     // Kept at most half full, so that a search soon meets an empty slot.
@@ -399,16 +460,30 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
             distinct_ = distinct_ && !SameName(earlier, trimmed);
         names_.emplace_back(trimmed);
         lineStarts_.push_back(names_.back() + '=');
+        const std::string& start = lineStarts_.back();
+        roomForLines_ += start.size() + MaxIntegerDigits + LineEnd.size();
+        TLineStart& words = lineWords_.emplace_back();
+        words.Size = start.size();
+        wordsFit_ = wordsFit_ && start.size() <= sizeof words.Words;
+        if (start.size() <= sizeof words.Words) {
+            // Bytes laid out as in the text, so that the words compare whatever the byte order.
+            char bytes[sizeof words.Words] {}, mask[sizeof words.Masks] {};
+            std::memcpy(bytes, start.data(), start.size());
+            std::memset(mask, 0xFF, start.size());
+            std::memcpy(words.Words, bytes, sizeof bytes);
+            std::memcpy(words.Masks, mask, sizeof mask);
+        }
         hashes_.push_back(NameHash(trimmed));
     }
+    // The last line start put as two words may reach past its line's room.
+    roomForLines_ += sizeof(TLineStart::Words);
 }
 
 TIniFile::TIniFile(const QString& fileName)
     : fileName_(fileName)
 {
     if (QFileInfo::exists(fileName)) {
-        const QByteArray text = ReadTextFileUtf8(fileName);
-        text_.assign(text.constData(), static_cast<std::size_t>(text.size()));
+        text_ = ReadTextFileUtf8(fileName);
         Parse();
     }
 }
@@ -422,25 +497,65 @@ TIniFile TIniFile::Create(const QString& fileName)
 
 void TIniFile::Parse()
 {
-    const char* const begin = text_.data();
+    const char* const begin = text_.constData();
     const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
     // About a hundred bytes to a section in a game.
-    sections_.reserve(text_.size() / 100);
-    sectionIndex_.Reserve(text_.size() / 100);
+    sections_.reserve(static_cast<std::size_t>(text_.size()) / 100);
+    sectionIndex_.Reserve(static_cast<std::size_t>(text_.size()) / 100);
     int current = -1;
     // Whether the lines go into the current section's Body, to be taken apart when needed.
     bool pending = false;
-    TLines lines(begin, begin + text_.size());
+    const char* const end = begin + text_.size();
+    TLines lines(begin, end);
     std::string_view line;
     bool crlf = false;
+    // A section line: a new section, or the first one of that name again.
+    const auto open = [&](std::string_view name, std::uint32_t hash, bool plain) {
+        const int added = static_cast<int>(sections_.size());
+        current = sectionIndex_.FindOrInsert(name, hash, added, [this](int i) {
+            return View(sections_[static_cast<std::size_t>(i)].Name);
+        });
+        if (current >= 0) {
+            // A section given again adds its keys to the first one, whose entries this needs.
+            lastSection_ = current;
+            MakeEntries(current);
+            return;
+        }
+        current = added;
+        TSection& section = sections_.emplace_back();
+        section.Name = {offset(name.data()), static_cast<std::uint32_t>(name.size())};
+        section.Line = plain;
+        section.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
+        section.Pending = true;
+        section.Body = {offset(lines.Position()), 0};
+        lastSection_ = current;
+        pending = true;
+    };
     for (;;) {
         if (pending) {
             // Its lines are passed over whole, up to the next section line.
             TSection& section = sections_[static_cast<std::size_t>(current)];
-            const char* const next = NextSectionLine(lines.Position(), begin + text_.size());
+            const char* const next = NextSectionLine(lines.Position(), end);
             section.Body.Size = offset(next) - section.Body.At;
             lines.Seek(next);
             pending = false;
+        }
+        // A section line as a writer gives it, "[name]" CR LF with nothing to trim, is taken at
+        // once, its name hashed on the way to its end.
+        if (const char* const at = lines.Position(); at < end && *at == '[') {
+            const char* const name = at + 1;
+            const char* p = name;
+            TNameHasher hasher;
+            while (p < end && *p != ']' && !IsLineEnd(*p))
+                hasher.Add(*p++);
+            if (end - p >= 3 && p[0] == ']' && p[1] == '\r' && p[2] == '\n' && p > name && !IsBlank(name[0])
+                && !IsBlank(p[-1])) {
+                const std::string_view n(name, static_cast<std::size_t>(p - name));
+                line = std::string_view(at, static_cast<std::size_t>(p + 1 - at));
+                lines.Seek(p + 3);
+                open(n, hasher.Value(n), true);
+                continue;
+            }
         }
         if (!lines.Next(line, crlf))
             break;
@@ -450,23 +565,8 @@ void TIniFile::Parse()
                 ParseLine(sections_[static_cast<std::size_t>(current)], line, crlf);
             continue;
         }
-        const std::uint32_t hash = NameHash(*name);
-        current = FindSection(*name, hash);
-        if (current >= 0) {
-            // A section given again adds its keys to the first one, whose entries this needs.
-            MakeEntries(current);
-            continue;
-        }
-        current = static_cast<int>(sections_.size());
-        sectionIndex_.Insert(hash, current);
-        TSection& added = sections_.emplace_back();
-        added.Name = {offset(name->data()), static_cast<std::uint32_t>(name->size())};
-        added.Line = crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']';
-        added.Text = {offset(line.data()), static_cast<std::uint32_t>(line.size() + LineEnd.size())};
-        added.Pending = true;
-        added.Body = {offset(lines.Position()), 0};
-        lastSection_ = current;
-        pending = true;
+        open(*name, NameHash(*name),
+             crlf && line.size() == name->size() + 2 && name->data() == line.data() + 1 && line.back() == ']');
     }
 }
 
@@ -502,9 +602,9 @@ void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) co
     if (FindKey(section, key, hash) >= 0)
         return; // the first of duplicate keys wins
     TEntry entry;
-    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.data()), static_cast<std::uint32_t>(key.size())};
+    entry.Key = {static_cast<std::uint32_t>(key.data() - text_.constData()), static_cast<std::uint32_t>(key.size())};
     entry.KeyHash = hash;
-    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.data()), static_cast<std::uint32_t>(value.size())};
+    entry.Value = {static_cast<std::uint32_t>(value.data() - text_.constData()), static_cast<std::uint32_t>(value.size())};
     entry.Line = plain && crlf;
     AddEntry(section, entry);
 }
@@ -520,7 +620,7 @@ void TIniFile::MakeEntries(int index) const
     // The entries tell again whether the section stands whole; its line does so far.
     section.Text.Size = section.Name.Size + 2 + static_cast<std::uint32_t>(LineEnd.size());
     section.Whole = section.Line;
-    const char* const body = text_.data() + section.Body.At;
+    const char* const body = text_.constData() + section.Body.At;
     TLines lines(body, body + section.Body.Size);
     std::string_view line;
     bool crlf = false;
@@ -531,21 +631,25 @@ void TIniFile::MakeEntries(int index) const
 TIniFile::TSpan TIniFile::Append(std::string_view s)
 {
     const TSpan span {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
-    text_.append(s);
+    text_.append(s.data(), static_cast<qsizetype>(s.size()));
     return span;
 }
 
-int TIniFile::FindSection(std::string_view name) const
+inline int TIniFile::FindSection(std::string_view name) const
 {
-    // A game reads its sections in the order they stand: the last one found or the one after it,
-    // and mostly by the name as it stands.
-    for (const int near : {lastSection_, lastSection_ + 1}) {
-        if (near >= 0 && near < static_cast<int>(sections_.size())
-            && View(sections_[static_cast<std::size_t>(near)].Name) == name) {
-            lastSection_ = near;
-            return near;
-        }
-    }
+    // A game reads its sections in the order they stand, mostly by the name as it stands: the one
+    // after the last one found is tried first, inline.
+    const int next = lastSection_ + 1;
+    if (next < static_cast<int>(sections_.size()) && SameBytes(View(sections_[static_cast<std::size_t>(next)].Name), name))
+        return lastSection_ = next;
+    return FindSectionAnew(name);
+}
+
+int TIniFile::FindSectionAnew(std::string_view name) const
+{
+    // The last one found again, as a reader that asks a section for several keys in turn does.
+    if (lastSection_ >= 0 && SameBytes(View(sections_[static_cast<std::size_t>(lastSection_)].Name), name))
+        return lastSection_;
     return FindSection(name, NameHash(name));
 }
 
@@ -612,7 +716,7 @@ int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
     text_ += '[';
     section.Name = Append(name);
     text_ += ']';
-    text_ += LineEnd;
+    Append(LineEnd);
     section.Line = section.Whole = true;
     section.Text = {at, static_cast<std::uint32_t>(text_.size()) - at};
     return added;
@@ -653,7 +757,7 @@ void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t ha
     entry.KeyHash = hash;
     text_ += '=';
     entry.Value = Append(raw);
-    text_ += LineEnd;
+    Append(LineEnd);
     entry.Line = true;
     AddEntry(section, entry);
 }
@@ -723,40 +827,69 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         return;
     }
     const TSection& found = sections_[static_cast<std::size_t>(s)];
-    if (found.Pending && keys.writable_ && keys.distinct_) {
-        // Lines that begin with the keys in the order given, each with "=" right after it, are
-        // the first lines of their names (no two keys are one name), whatever follows them.
-        const char* p = text_.data() + found.Body.At;
+    const char* const text = text_.constData();
+    // Lines that begin with the keys in the order given, each with "=" right after it, are the
+    // first lines of their names (no two keys are one name), whatever follows them. The walk takes
+    // a body that ends with a line end: a key's start (which holds none) found before its end then
+    // lies within it, and no run of digits or of a line's characters runs past it.
+    if (found.Pending && keys.writable_ && keys.distinct_ && found.Body.Size > 0
+        && IsLineEnd(text[found.Body.End() - 1])) {
+        const char* p = text + found.Body.At;
         const char* const end = p + found.Body.Size;
-        std::size_t k = 0;
-        for (; k < keys.Size(); ++k) {
-            const std::string& start = keys.lineStarts_[k];
-            if (static_cast<std::size_t>(end - p) < start.size() || !StartsWith(p, start))
-                break;
-            const char* const value = p + start.size();
-            p = value;
-            // The number as a writer gives it is read on the way to the line's end: a minus sign
-            // or none, then one to nine digits. Anything else goes the way of any other value.
-            const bool negative = p < end && *p == '-';
-            p += negative ? 1 : 0;
-            const char* const digits = p;
-            int number = 0;
-            while (p < end && p - digits < 9 && static_cast<unsigned char>(*p - '0') < 10)
-                number = number * 10 + (*p++ - '0');
-            const std::ptrdiff_t count = p - digits;
-            if (count > 0 && count <= 9 && (p == end || *p == '\r' || *p == '\n')) {
-                values[k] = negative ? -number : number;
-            } else {
-                while (p < end && *p != '\r' && *p != '\n')
+        // Two words can be read from any line's start in the body when the text goes on long enough
+        // after it.
+        const bool byWords = keys.wordsFit_
+            && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
+        // Whether every key was found in its place; the two ways of matching a line's start each
+        // get a loop of their own.
+        const auto walk = [&](auto byWords) {
+            const TKeys::TLineStart* start = keys.lineWords_.data();
+            const TKeys::TLineStart* const stop = start + keys.Size();
+            std::optional<int>* out = values.data();
+            // What stands after the body is another section's, such as a key line a later write put there.
+            for (; start != stop && p < end; ++start, ++out) {
+                if constexpr (byWords) {
+                    if ((LoadWord(p) & start->Masks[0]) != start->Words[0]
+                        || (LoadWord(p + sizeof(std::uint64_t)) & start->Masks[1]) != start->Words[1])
+                        break;
+                } else {
+                    if (static_cast<std::size_t>(end - p) < start->Size
+                        || !StartsWith(p, keys.lineStarts_[static_cast<std::size_t>(start - keys.lineWords_.data())]))
+                        break;
+                }
+                const char* const value = p + start->Size;
+                // The number as a writer gives it is read on the way to the line's end: a minus sign
+                // or none, then one to nine digits. Anything else goes the way of any other value.
+                const bool negative = *value == '-';
+                p = value + (negative ? 1 : 0);
+                const char* const digits = p;
+                std::uint32_t number = 0;
+                char c;
+                while (static_cast<unsigned char>((c = *p) - '0') < 10) {
+                    number = number * 10 + static_cast<std::uint32_t>(c - '0');
                     ++p;
-                values[k] = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+                }
+                const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
+                // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if
+                // nothing else.
+                if (c == '\r' && digitsFit) {
+                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                    p += p[1] == '\n' ? 2 : 1;
+                    continue;
+                }
+                if (c == '\n' && digitsFit) {
+                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
+                    ++p;
+                    continue;
+                }
+                while (!IsLineEnd(c = *p))
+                    ++p;
+                *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+                p += c == '\r' && p[1] == '\n' ? 2 : 1;
             }
-            if (p < end && *p == '\r')
-                ++p;
-            if (p < end && *p == '\n' && p[-1] != '\n')
-                ++p;
-        }
-        if (k == keys.Size())
+            return start == stop;
+        };
+        if (byWords ? walk(std::true_type()) : walk(std::false_type()))
             return;
     }
     MakeEntries(s);
@@ -784,14 +917,17 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         FailWrite();
     const std::size_t count = keys.Size();
     const std::uint32_t hash = NameHash(name);
-    const int found = FindSection(name, hash);
-    // A new section, whose keys none can stand twice, is made whole in a buffer of its own and
-    // added to the text at once; its entries are made only if it is looked at again.
-    char buffer[512];
-    std::size_t size = 1 + name.size() + 1 + LineEnd.size();
-    for (const std::string& start : keys.lineStarts_)
-        size += start.size() + MaxIntegerDigits + LineEnd.size();
-    if (found >= 0 || !keys.distinct_ || count == 0 || size > sizeof buffer) {
+    // A new section, whose keys none can stand twice, is written whole at the text's end at once;
+    // its entries are made only if it is looked at again. Such a section is looked up and entered
+    // in the index in one probe.
+    const bool whole = keys.distinct_ && count > 0;
+    const int added = static_cast<int>(sections_.size());
+    const int found = whole ? sectionIndex_.FindOrInsert(name, hash, added, [this](int i) {
+        return View(sections_[static_cast<std::size_t>(i)].Name);
+    }) : FindSection(name, hash);
+    if (found >= 0 || !whole) {
+        if (found >= 0)
+            lastSection_ = found;
         const int target = found >= 0 ? found : AddSection(name, hash);
         for (std::size_t k = 0; k < count; ++k) {
             char digits[MaxIntegerDigits];
@@ -802,7 +938,12 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         return;
     }
 
-    char* out = buffer;
+    // Room for the longest section these keys make, cut to what is written.
+    const std::size_t size = 1 + name.size() + 1 + LineEnd.size() + keys.roomForLines_;
+    const auto at = static_cast<std::uint32_t>(text_.size());
+    text_.resize(text_.size() + static_cast<qsizetype>(size));
+    char* const begin = text_.data() + at;
+    char* out = begin;
     const auto put = [&](std::string_view s) {
         std::memcpy(out, s.data(), s.size());
         out += s.size();
@@ -811,9 +952,16 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     put(name);
     *out++ = ']';
     put(LineEnd);
-    const auto header = static_cast<std::uint32_t>(out - buffer);
+    const auto header = static_cast<std::uint32_t>(out - begin);
     for (std::size_t k = 0; k < count; ++k) {
-        put(keys.lineStarts_[k]);
+        // A line start that fits two words is put as them, the bytes after it written over next.
+        if (keys.wordsFit_) {
+            const TKeys::TLineStart& start = keys.lineWords_[k];
+            std::memcpy(out, start.Words, sizeof start.Words);
+            out += start.Size;
+        } else {
+            put(keys.lineStarts_[k]);
+        }
         const int value = values[k];
         std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         if (value < 0)
@@ -829,16 +977,16 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         } while (magnitude != 0);
         put(LineEnd);
     }
-    const auto at = static_cast<std::uint32_t>(text_.size());
-    const auto whole = static_cast<std::uint32_t>(out - buffer);
-    text_.append(buffer, whole);
-    TSection& added = sections_[static_cast<std::size_t>(NewSection(hash))];
-    added.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
-    added.Line = added.Whole = true;
-    added.Text = {at, whole};
-    added.Pending = true;
-    added.Body = {at + header, whole - header};
-    added.Count = count;
+    const auto written = static_cast<std::uint32_t>(out - begin);
+    text_.truncate(at + written);
+    TSection& made = sections_.emplace_back();
+    lastSection_ = added;
+    made.Name = {at + 1, static_cast<std::uint32_t>(name.size())};
+    made.Line = made.Whole = true;
+    made.Text = {at, written};
+    made.Pending = true;
+    made.Body = {at + header, written - header};
+    made.Count = count;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -872,7 +1020,7 @@ void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
 {
     sections_.reserve(sections_.size() + sections);
     sectionIndex_.Reserve(sections_.size() + sections);
-    text_.reserve(text_.size() + bytes);
+    text_.reserve(text_.size() + static_cast<qsizetype>(bytes));
 }
 
 bool TIniFile::SectionExists(const QString& section) const
@@ -906,7 +1054,7 @@ void TIniFile::UpdateFile() const
             single = run;
         } else {
             if (!copied) {
-                bytes.reserve(text_.size());
+                bytes.reserve(static_cast<std::size_t>(text_.size()));
                 bytes.append(View(single));
                 copied = true;
             }
@@ -925,7 +1073,7 @@ void TIniFile::UpdateFile() const
     const auto write = [&](std::string_view s) {
         flush();
         if (!copied) {
-            bytes.reserve(text_.size());
+            bytes.reserve(static_cast<std::size_t>(text_.size()));
             bytes.append(View(single));
             copied = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 #include <QString>
 
@@ -72,6 +73,16 @@ public:
         friend class TIniFile;
         std::vector<std::string> names_; // UTF-8, without blanks at either end
         std::vector<std::string> lineStarts_; // each name with "=" after it
+        // A line start of at most 16 bytes as two words and the masks of its bytes in them, so
+        // that a line is matched by two compares where 16 bytes can be read.
+        struct TLineStart {
+            std::uint64_t Words[2] {};
+            std::uint64_t Masks[2] {};
+            std::size_t Size = 0;
+        };
+        std::vector<TLineStart> lineWords_;
+        bool wordsFit_ = true; // every line start in two words
+        std::size_t roomForLines_ = 0; // the most a section's key lines take, and room for words
         std::vector<std::uint32_t> hashes_;
         bool writable_ = true; // every name one the file can hold
         bool distinct_ = true; // no two names one key
@@ -121,6 +132,9 @@ private:
         template <class NameOf>
         int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
         void Insert(std::uint32_t hash, int item);
+        // The item of that name, or -1 once `item` is inserted in its place.
+        template <class NameOf>
+        int FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf);
         // Room for `items` in all without growing.
         void Reserve(std::size_t items);
 
@@ -158,9 +172,10 @@ private:
     void MakeEntries(int section) const;
     // A line of a section that is no section line: a key, or nothing to keep.
     void ParseLine(TSection& section, std::string_view line, bool crlf) const;
-    std::string_view View(TSpan span) const { return std::string_view(text_).substr(span.At, span.Size); }
+    std::string_view View(TSpan span) const { return std::string_view(text_.constData() + span.At, span.Size); }
     TSpan Append(std::string_view s);
     int FindSection(std::string_view name) const; // trimmed name; -1 when missing
+    int FindSectionAnew(std::string_view name) const; // as FindSection, once the next one is not it
     int FindSection(std::string_view name, std::uint32_t hash) const; // by the index alone
     const TEntry* Find(const QString& section, const QString& key) const;
     // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
@@ -178,7 +193,9 @@ private:
     [[noreturn]] void FailWrite() const;
 
     QString fileName_;
-    std::string text_;
+    // A QByteArray, as the file is read into one: taken as it comes, not copied. Always followed
+    // by a NUL.
+    QByteArray text_;
     // Entries are made from the text when first needed, also by a reader: hence mutable.
     mutable std::vector<TSection> sections_;
     mutable std::vector<TEntry> entries_;

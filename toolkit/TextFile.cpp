@@ -34,11 +34,20 @@ constexpr std::array<char16_t, 128> Cp1251High = {
 bool IsValidUtf8(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
-        // Text is mostly ASCII: eight bytes at a time while none has its high bit set.
+        // Text is mostly ASCII: 64 bytes at a time while none has its high bit set, then eight.
+        const auto word = [&](int i) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i * sizeof w, sizeof w);
+            return w;
+        };
+        constexpr std::uint64_t HighBits = 0x8080808080808080u;
+        while (end - p >= 64) {
+            if ((word(0) | word(1) | word(2) | word(3) | word(4) | word(5) | word(6) | word(7)) & HighBits)
+                break;
+            p += 64;
+        }
         while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080u)
+            if (word(0) & HighBits)
                 break;
             p += 8;
         }
@@ -116,23 +125,24 @@ QByteArray ReadFileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(CannotOpen(path));
 
-    // Read in chunks up to the limit rather than trusting the size seen above: the file may
-    // have grown since.
-    QByteArray bytes;
-    bytes.reserve(info.size());
+    // Read up to the limit rather than trusting the size seen above: the file may have grown
+    // since. The room for the size seen, and a byte more to meet the end, is made once.
+    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    qsizetype size = 0;
     constexpr qint64 Chunk = 64 * 1024;
     for (;;) {
-        const qsizetype old = bytes.size();
-        bytes.resize(old + Chunk);
-        const qint64 got = file.read(bytes.data() + old, Chunk);
+        if (size == bytes.size())
+            bytes.resize(size + Chunk);
+        const qint64 got = file.read(bytes.data() + size, bytes.size() - size);
         if (got < 0)
             throw Exception(CannotOpen(path));
-        bytes.resize(old + got);
         if (got == 0)
             break;
-        if (bytes.size() > MaxExternalFileSize)
+        size += got;
+        if (size > MaxExternalFileSize)
             throw EFileTooLarge(QStringLiteral("File %1 is too large").arg(path));
     }
+    bytes.truncate(size);
 
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)

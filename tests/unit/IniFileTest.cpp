@@ -222,6 +222,41 @@ TEST_F(IniFileTest, ToleratesHandWrittenFiles)
     EXPECT_FALSE(ini.SectionExists(u"Missing"_s));
 }
 
+// Section lines as a writer gives them and in every other form name the same sections, and a
+// file read and written again keeps the sections' lines only where they stood as written.
+TEST_F(IniFileTest, ReadsSectionLinesInEveryForm)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString section;
+        int k;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"as written", "[A]\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"asked in other letter case", "[Abc]\r\nk=1\r\n", u"aBC"_s, 1, "[Abc]\r\nk=1\r\n"},
+        {"blanks inside the brackets", "[ A\t]\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"blanks before the bracket", " [A]\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"text after the bracket", "[A] x\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"the first closing bracket ends the name", "[A]]\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"no closing bracket", "[A\r\nk=1\r\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"LF line ends", "[A]\nk=1\n", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"CR line ends", "[A]\rk=1\r", u"A"_s, 1, "[A]\r\nk=1\r\n"},
+        {"a name of other letters", "[Игра]\r\nk=1\r\n", u"иГРА"_s, 1, "[Игра]\r\nk=1\r\n"},
+        {"given twice in other letter case", "[Игра]\r\nk=1\r\n[B]\r\nk=2\r\n[ИГРА]\r\nj=3\r\nk=4\r\n", u"игра"_s, 1,
+         "[Игра]\r\nk=1\r\nj=3\r\n[B]\r\nk=2\r\n"},
+        {"a section line at the very end", "[B]\r\nk=2\r\n[A]", u"B"_s, 2, "[B]\r\nk=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile ini = Load(c.file);
+        EXPECT_EQ(ini.ReadInteger(c.section, u"k"_s, 0), c.k);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadBytes(Path()), c.written);
+    }
+}
+
 TEST_F(IniFileTest, AcceptsEveryKindOfLineEnd)
 {
     for (const char* end : {"\r\n", "\n", "\r"}) {
@@ -520,6 +555,90 @@ TEST_F(IniFileTest, ReadsAListOfKeysAsSingleReadsWould)
         EXPECT_EQ(ReadAll(ini, " 0 "), c.expected);
     }
     EXPECT_EQ(ReadAll(Load("[0]\r\nParent=1\r\n"), "1"), Values(8, none));
+}
+
+// A section read in one walk ends where its text ends; what later writes put right after it is
+// another section's, and a body without a line end at its end is read as single reads would.
+TEST_F(IniFileTest, ReadsAListOfKeysUpToItsSectionsEnd)
+{
+    const std::optional<int> none;
+    using Values = std::vector<std::optional<int>>;
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<void(TIniFile&)> change;
+        Values expected;
+    };
+    const QByteArray sevenKeys = "Parent=1\r\nPetal top=0\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
+                                 "Left=192\r\nTop=122\r\n";
+    // The key the section lacks, put by another section's write right after it, in a line long
+    // enough to be read as two words.
+    const auto writeOther = [](TIniFile& ini) { ini.WriteInteger(u"1"_s, u"Orientation"_s, -123456789); };
+    const Case cases[] = {
+        {"a key of another section added right after the last line", "[1]\r\nx=1\r\n[0]\r\n" + sevenKeys, writeOther,
+         {1, 0, 2, -1, 0, 192, 122, none}},
+        {"a key of another section added right after a line without its end",
+         "[1]\r\nx=1\r\n[0]\r\n" + sevenKeys.chopped(2), writeOther, {1, 0, 2, -1, 0, 192, 122, none}},
+        {"a value of another section replaced right after", "[1]\r\nOrientation=1\r\n[0]\r\n" + sevenKeys.chopped(2),
+         writeOther, {1, 0, 2, -1, 0, 192, 122, none}},
+        {"a section added right after", "[0]\r\nParent=1\r\n",
+         [](TIniFile& ini) { ini.WriteIntegers("1", PieceKeys, std::vector<int>(8, 5)); },
+         {1, none, none, none, none, none, none, none}},
+        {"a CR as the last line end", "[0]\r\nParent=1\r\nPetal top=2\r",
+         [](TIniFile& ini) { ini.WriteInteger(u"1"_s, u"Left"_s, 3); }, {1, 2, none, none, none, none, none, none}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile ini = Load(c.file);
+        c.change(ini);
+        EXPECT_EQ(ReadAll(ini, "0"), c.expected);
+        EXPECT_EQ(ReadOneByOne(ini, u"0"_s), c.expected);
+    }
+}
+
+// Key lists of any length of name are written and read back as single writes and reads do,
+// names that fit the words a line start is compared by and names that do not alike.
+TEST_F(IniFileTest, ReadsAndWritesKeyListsOfAnyNameLength)
+{
+    struct Case {
+        const char* what;
+        std::vector<QString> names;
+        TIniFile::TKeys keys;
+    };
+    const Case cases[] = {
+        {"one letter", {u"x"_s, u"y"_s}, {u"x", u"y"}},
+        {"up to sixteen bytes with the equals sign", {u"Fifteen letters"_s, u"Parent"_s, u"Eight ch"_s},
+         {u"Fifteen letters", u"Parent", u"Eight ch"}},
+        {"seventeen bytes and more", {u"Sixteen letters!"_s, u"Top"_s, u"A much longer key name than that"_s},
+         {u"Sixteen letters!", u"Top", u"A much longer key name than that"}},
+        {"other letters", {u"Сторона"_s, u"Left"_s}, {u"Сторона", u"Left"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> values;
+        for (std::size_t k = 0; k < c.names.size(); ++k)
+            values.push_back(int(k * 1000) - 7);
+        TIniFile single = TIniFile::Create(Path(u"single.ini"_s));
+        TIniFile bulk = TIniFile::Create(Path(u"bulk.ini"_s));
+        for (std::size_t k = 0; k < c.names.size(); ++k)
+            single.WriteInteger(u"7"_s, c.names[k], values[k]);
+        bulk.WriteIntegers("7", c.keys, values);
+        single.UpdateFile();
+        bulk.UpdateFile();
+        const QByteArray file = ReadBytes(Path(u"bulk.ini"_s));
+        EXPECT_EQ(file, ReadBytes(Path(u"single.ini"_s)));
+
+        // As written, as read from the file, and as read from a file with more after the section.
+        WriteBytes(Path(u"after.ini"_s), file + "[8]\r\nOther=1\r\n");
+        const TIniFile loaded(Path(u"bulk.ini"_s));
+        const TIniFile after(Path(u"after.ini"_s));
+        const std::vector<std::optional<int>> expected(values.begin(), values.end());
+        for (const TIniFile* ini : {static_cast<const TIniFile*>(&bulk), &loaded, &after}) {
+            std::vector<std::optional<int>> got(c.names.size());
+            ini->ReadNumbers("7", c.keys, got);
+            EXPECT_EQ(got, expected);
+        }
+    }
 }
 
 // Writing a section's keys at once must leave the object and the file as the single writes do,

@@ -53,6 +53,11 @@ TEST(TextFile, DecodesUtf8WhenValidAndWindows1251Otherwise)
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"ф\u0452\u0402\u0402"_s},
         {"one bad byte among utf8", "\xD0\x9B\xD0\xB5\xD1\x81\xFF", u"Р\u203AР\u00B5С\u0403я"_s},
         {"bom before cp1251", "\xEF\xBB\xBF\xCB\xE5\xF1", u"п»їЛес"_s},
+        // Long ASCII runs are passed over many bytes at a time: what follows them still counts.
+        {"utf8 after a long ascii run", QByteArray(70, 'a') + "\xD0\x9B", QString(70, u'a') + u"Л"_s},
+        {"a bad byte after a long ascii run", QByteArray(45, 'a') + "\xFF" + QByteArray(40, 'b'),
+         QString(45, u'a') + u"я"_s + QString(40, u'b')},
+        {"a cut-off sequence after a long ascii run", QByteArray(64, 'a') + "\xD0", QString(64, u'a') + u"Р"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeExternalText(c.bytes), c.text) << c.name;
