@@ -249,8 +249,12 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
                 piece->SetParent(FBox); // to the front of the box, at a random place
                 piece->SetBounds(saved.Left.value_or(piece->Left()), saved.Top.value_or(piece->Top()), width, height);
             }
-            piece->BuildImage();
         }
+        // The images are made in a pass of their own, as a cut makes them: placing a piece between
+        // two images runs the panels' code and data through the caches that the images' making
+        // keeps busy, and made a restore a tenth slower.
+        for (int i = 0; i < Count(); ++i)
+            Items(i)->BuildImage();
         // The pieces placed straight into the box above have reported no move of their own.
         if (Count() > 0)
             Changed();
