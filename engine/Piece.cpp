@@ -502,10 +502,13 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
         return;
     }
     // An image row is a picture column here, and the bands below pass through every picture row
-    // of the square in each: the whole square is asked for first.
+    // of the square in each: the square is asked for first, by both ends of each of its rows (as
+    // fast as asking for every cache line of it, at a fraction of the instructions).
     const std::uint32_t* const rowStart = first - (down > 0 ? 0 : w - 1);
-    for (int x = 0; x < w; ++x)
-        PrefetchPixels(rowStart + x * right, w);
+    for (int x = 0; x < w; ++x) {
+        __builtin_prefetch(rowStart + x * right);
+        __builtin_prefetch(rowStart + x * right + w - 1);
+    }
     const int last = w - 4;
     for (int y0 = 0; y0 < last; y0 += 4)
         ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
