@@ -515,6 +515,20 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
     ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
 }
 
+// Pieces are made in the order of their home cells, and the next piece's square along the row
+// reaches `cell` pixels past `square`. Those are asked for while this piece is made, so that the
+// next finds its whole square in the cache: a quarter-turned piece needs it all at once.
+void PrefetchNextSquare(const std::uint32_t* bits, qsizetype line, const QRect& picture, const QRect& square,
+                        int cell)
+{
+    const QRect next = QRect(square.right() + 1, square.top(), cell, square.height()).intersected(picture);
+    if (next.isEmpty())
+        return;
+    const std::uint32_t* row = bits + next.top() * line + next.left();
+    for (int y = 0; y < next.height(); ++y, row += line)
+        PrefetchPixels(row, next.width());
+}
+
 // What building an image needs besides the image: the outline and, for a piece at the picture's
 // border, its square of the picture, black where it reaches past the picture.
 struct TBuildBuffers {
@@ -573,6 +587,7 @@ void TPiece::BuildImage()
     const QImage& picture = source->Image();
     const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
     qsizetype line = picture.bytesPerLine() / 4;
+    PrefetchNextSquare(bits, line, picture.rect(), square, c);
     if (!picture.rect().contains(square)) {
         // A square at the picture's border reaches past it; what lies there shows black, as in a
         // copy clipped to the picture. The square is copied out, so that every piece is then made
