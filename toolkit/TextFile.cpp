@@ -1,9 +1,13 @@
 #include "toolkit/TextFile.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -112,28 +116,45 @@ qsizetype Utf8Start(const QByteArray& bytes)
     return IsValidUtf8(begin + skip, begin + bytes.size()) ? skip : -1;
 }
 
-// The bytes of a file up to its first NUL, within the size limit.
+// Closes a file descriptor however the read ends.
+struct TFileDescriptor {
+    explicit TFileDescriptor(int fd)
+        : fd(fd)
+    {
+    }
+    ~TFileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    const int fd;
+};
+
+// The bytes of a file up to its first NUL, within the size limit. Read with the system's own
+// calls: a saved game is read whole at once, and a QFile's checks and buffer cost as much again as
+// the read. Only a plain file is read: the open does not wait, should the path name a pipe.
 QByteArray ReadFileBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const TFileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw Exception(CannotOpen(path));
-    if (info.size() > MaxExternalFileSize)
+    if (status.st_size > MaxExternalFileSize)
         throw EFileTooLarge(QStringLiteral("File %1 is too large").arg(path));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(CannotOpen(path));
 
     // Read up to the limit rather than trusting the size seen above: the file may have grown
     // since. The room for the size seen, and a byte more to meet the end, is made once.
-    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
-    constexpr qint64 Chunk = 64 * 1024;
+    constexpr qsizetype Chunk = 64 * 1024;
     for (;;) {
         if (size == bytes.size())
             bytes.resize(size + Chunk);
-        const qint64 got = file.read(bytes.data() + size, bytes.size() - size);
+        const ssize_t got = ::read(file.fd, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             throw Exception(CannotOpen(path));
         if (got == 0)

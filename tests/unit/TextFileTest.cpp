@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +148,11 @@ TEST(TextFile, ReportsFilesThatCannotBeOpened)
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_EQ(MessageOf<Exception>([&] { ReadTextLines(folder); }),
               QStringLiteral("Cannot open file ") + folder);
+
+    // A pipe with no writer is refused at once rather than waited on.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.puz"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(MessageOf<Exception>([&] { ReadTextLines(pipe); }), QStringLiteral("Cannot open file ") + pipe);
 }
 
 TEST(TextFile, RefusesFilesAboveTheSizeLimit)
