@@ -58,16 +58,22 @@ n=$(colours_in "$spilled" "$BOX")
 
 # Move a few pieces from the box onto the board: each leaves the box (which shows what lay under
 # it) and shows up where it was dropped. The piece was held by its 60 px core and snaps at most
-# half a cell away, so its core lands inside the 181 x 181 square around the drop point.
+# half a cell away, so its core lands inside the 181 x 181 square around the drop point. The box is
+# filled at random: a press where no piece's core lies moves nothing, so the next point along is
+# tried; and the piece taken may have shown no more than a sliver between the pieces above it, so
+# the box may change by a few pixels, but never by none.
 before=$spilled
 for y in 120 260 400 540; do
     x1=$((200 + y)) y1=$((120 + y / 2))
-    drag 936 "$y" "$x1" "$y1"
-    after=$(shot "drag-$y")
-    left=$(changed_in "$before" "$after" "$BOX")
-    arrived=$(changed_in "$before" "$after" "181x181+$((x1 - 90))+$((y1 - 90))")
-    if [[ $left -lt 40 || $arrived -lt 2000 ]]; then
-        echo "the drag from (936, $y) to ($x1, $y1) changed $left pixels in the box, $arrived on the board" >&2
+    for x0 in 936 911 961 886 986; do
+        drag "$x0" "$y" "$x1" "$y1"
+        after=$(shot "drag-$y")
+        left=$(changed_in "$before" "$after" "$BOX")
+        arrived=$(changed_in "$before" "$after" "181x181+$((x1 - 90))+$((y1 - 90))")
+        [[ $left -eq 0 && $arrived -eq 0 ]] || break
+    done
+    if [[ $left -lt 1 || $arrived -lt 2000 ]]; then
+        echo "the drag from ($x0, $y) to ($x1, $y1) changed $left pixels in the box, $arrived on the board" >&2
         exit 1
     fi
     before=$after
