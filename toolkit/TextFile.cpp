@@ -139,7 +139,10 @@ QByteArray ReadFileBytes(const QString& path)
 {
     const TFileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
-    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
+    // A plain file is then read with the usual waits: some file systems would pass the
+    // non-blocking flag on to their reads.
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || ::fcntl(file.fd, F_SETFL, 0) != 0)
         throw Exception(CannotOpen(path));
     if (status.st_size > MaxExternalFileSize)
         throw EFileTooLarge(QStringLiteral("File %1 is too large").arg(path));
