@@ -390,6 +390,78 @@ template <bool reversed>
     __builtin_prefetch(start + w - 1);
 }
 
+// Pieces are made one after another in the order of their home cells, each into the spare image
+// the last game left at the top of the list. What the next piece will touch is asked for while one
+// is made, a row's share with each image row made: the picture columns its square adds, a cell's
+// width past this one, and its image, which the last game wrote long ago. A quarter-turned piece
+// needs its whole square at once and writes four image rows by turns, which the processor does not
+// fetch ahead by itself; asked for all at once, the same requests would hold up the piece in hand.
+class TAhead {
+public:
+    TAhead(const std::uint32_t* bits, qsizetype line, const QRect& picture, const QRect& square, int cell)
+        : pictureLine_(line)
+    {
+        const QRect next = QRect(square.right() + 1, square.top(), cell, square.height()).intersected(picture);
+        if (next.isEmpty())
+            return;
+        pictureRow_ = bits + next.top() * line + next.left();
+        pictureWidth_ = next.width();
+        pictureRows_ = next.height();
+    }
+
+    // The next image, `rows` rows `rowBytes` apart; none when `bits` is null.
+    void SetImage(const uchar* bits, int rows, qsizetype rowBytes)
+    {
+        if (!bits)
+            return;
+        imageRowBytes_ = rowBytes;
+        const auto at = reinterpret_cast<std::uintptr_t>(bits);
+        imageLine_ = reinterpret_cast<const char*>(at - at % CacheLine);
+        imageRowEnd_ = reinterpret_cast<const char*>(bits);
+        imageEnd_ = imageRowEnd_ + rows * rowBytes;
+    }
+
+    // Asks for the share of `rows` more rows of the piece in hand.
+    [[gnu::always_inline]] inline void Rows(int rows)
+    {
+        for (; rows > 0; --rows) {
+            if (pictureRows_ > 0) {
+                PrefetchPixels(pictureRow_, pictureWidth_);
+                pictureRow_ += pictureLine_;
+                --pictureRows_;
+            }
+            imageRowEnd_ += imageRowBytes_;
+            PrefetchImageTo(std::min(imageRowEnd_, imageEnd_));
+        }
+    }
+
+    // Asks for whatever is left.
+    void Rest()
+    {
+        for (; pictureRows_ > 0; --pictureRows_, pictureRow_ += pictureLine_)
+            PrefetchPixels(pictureRow_, pictureWidth_);
+        PrefetchImageTo(imageEnd_);
+    }
+
+private:
+    static constexpr std::uintptr_t CacheLine = 64;
+
+    [[gnu::always_inline]] inline void PrefetchImageTo(const char* end)
+    {
+        for (; imageLine_ < end; imageLine_ += CacheLine)
+            __builtin_prefetch(imageLine_, 1);
+    }
+
+    const std::uint32_t* pictureRow_ = nullptr;
+    qsizetype pictureLine_;
+    int pictureWidth_ = 0;
+    int pictureRows_ = 0;
+    const char* imageLine_ = nullptr; // the next cache line to ask for
+    const char* imageRowEnd_ = nullptr;
+    const char* imageEnd_ = nullptr;
+    qsizetype imageRowBytes_ = 0;
+};
+
 // A piece's square is read once, mostly from memory, a picture row at a time: the processor does
 // not fetch the next rows in time by itself (nor at all when a half-turned piece reads its rows
 // upwards), so each row asks for the one `ahead` of it. A half-turned row shows its picture row
@@ -397,11 +469,13 @@ template <bool reversed>
 // forwards through memory, which the processor does fetch ahead within a row.
 template <bool reversed>
 [[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline,
-                                               qsizetype framed, const std::uint32_t* first, qsizetype down, int w)
+                                               qsizetype framed, const std::uint32_t* first, qsizetype down, int w,
+                                               TAhead& next)
 {
     constexpr int ahead = 3;
     const qsizetype last = w - 8;
     for (int y = 0; y < w; ++y) {
+        next.Rows(1);
         std::uint32_t* out = image + y * imageLine;
         const std::uint32_t* picture = first + y * down;
         if (y + ahead < w)
@@ -425,14 +499,14 @@ template <bool reversed>
 __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* image, qsizetype imageLine,
                                                                 const std::uint32_t* outline, qsizetype framed,
                                                                 const std::uint32_t* first, qsizetype down,
-                                                                bool reversed, int w)
+                                                                bool reversed, int w, TAhead& next)
 {
     if (w < 8)
         ShowEach(image, imageLine, outline, framed, first, down, reversed ? -1 : 1, w);
     else if (reversed)
-        ShowRowRuns<true>(image, imageLine, outline, framed, first, down, w);
+        ShowRowRuns<true>(image, imageLine, outline, framed, first, down, w, next);
     else
-        ShowRowRuns<false>(image, imageLine, outline, framed, first, down, w);
+        ShowRowRuns<false>(image, imageLine, outline, framed, first, down, w, next);
 }
 
 // Four rows of a quarter-turned piece's image, eight pixels from x0 on: eight pieces of picture
@@ -495,7 +569,8 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
                                                                          const std::uint32_t* outline,
                                                                          qsizetype framed,
                                                                          const std::uint32_t* first,
-                                                                         qsizetype down, qsizetype right, int w)
+                                                                         qsizetype down, qsizetype right, int w,
+                                                                         TAhead& next)
 {
     if (w < 8) {
         ShowEach(image, imageLine, outline, framed, first, down, right, w);
@@ -510,23 +585,11 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
         __builtin_prefetch(rowStart + x * right + w - 1);
     }
     const int last = w - 4;
-    for (int y0 = 0; y0 < last; y0 += 4)
+    for (int y0 = 0; y0 < last; y0 += 4) {
+        next.Rows(4);
         ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
+    }
     ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
-}
-
-// Pieces are made in the order of their home cells, and the next piece's square along the row
-// reaches `cell` pixels past `square`. Those are asked for while this piece is made, so that the
-// next finds its whole square in the cache: a quarter-turned piece needs it all at once.
-void PrefetchNextSquare(const std::uint32_t* bits, qsizetype line, const QRect& picture, const QRect& square,
-                        int cell)
-{
-    const QRect next = QRect(square.right() + 1, square.top(), cell, square.height()).intersected(picture);
-    if (next.isEmpty())
-        return;
-    const std::uint32_t* row = bits + next.top() * line + next.left();
-    for (int y = 0; y < next.height(); ++y, row += line)
-        PrefetchPixels(row, next.width());
 }
 
 // What building an image needs besides the image: the outline and, for a piece at the picture's
@@ -587,7 +650,7 @@ void TPiece::BuildImage()
     const QImage& picture = source->Image();
     const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
     qsizetype line = picture.bytesPerLine() / 4;
-    PrefetchNextSquare(bits, line, picture.rect(), square, c);
+    TAhead next(bits, line, picture.rect(), square, c);
     if (!picture.rect().contains(square)) {
         // A square at the picture's border reaches past it; what lies there shows black, as in a
         // copy clipped to the picture. The square is copied out, so that every piece is then made
@@ -606,19 +669,25 @@ void TPiece::BuildImage()
     const qsizetype down = walk.down.y() * line + walk.down.x();
     const qsizetype right = walk.right.y() * line + walk.right.x();
 
-    if (FImage.Empty())
+    const bool spare = FImage.Empty();
+    if (spare)
         FImage.Image() = FPuzzle.TakeSpareImage();
     FImage.SetTransparentSize(w, w);
     QImage& image = FImage.Image();
+    // The next spare goes to the next piece of the row being made, and is of this size; a piece
+    // that keeps its image (one being turned) is made alone.
+    if (spare)
+        next.SetImage(FPuzzle.NextSpareBits(), w, image.bytesPerLine());
     // Rows found from the first one: scanLine would check for sharing on each.
     auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype imageLine = image.bytesPerLine() / 4;
     if (right == 1 || right == -1) {
         // Unturned or half turned: an image row is a picture row, read forwards or backwards.
-        ShowRows(imageBits, imageLine, inner, framed, first, down, right == -1, w);
+        ShowRows(imageBits, imageLine, inner, framed, first, down, right == -1, w, next);
     } else {
-        ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w);
+        ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w, next);
     }
+    next.Rest();
 }
 
 void TPiece::FreeImage()

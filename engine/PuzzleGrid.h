@@ -39,6 +39,9 @@ public:
     // again. A piece takes one (or a null image when none is left) when it builds its image.
     void KeepSpareImage(QImage&& image) { spareImages_.push_back(std::move(image)); }
     QImage TakeSpareImage();
+    // The pixels of the image the next TakeSpareImage gives, to be fetched ahead of their use;
+    // null when none is left.
+    const uchar* NextSpareBits() const { return spareImages_.empty() ? nullptr : spareImages_.back().constBits(); }
     // Keeps no more than `count` spare images, and only those of the given size.
     void TrimSpareImages(std::size_t count, QSize size);
 
