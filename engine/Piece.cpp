@@ -438,8 +438,7 @@ public:
     // Asks for whatever is left.
     void Rest()
     {
-        for (; pictureRows_ > 0; --pictureRows_, pictureRow_ += pictureLine_)
-            PrefetchPixels(pictureRow_, pictureWidth_);
+        Rows(pictureRows_);
         PrefetchImageTo(imageEnd_);
     }
 
