@@ -13,6 +13,7 @@
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
+#include "toolkit/WindowPlacement.h"
 #include "windows/FormAbout.h"
 #include "windows/FormThumbnail.h"
 
@@ -102,6 +103,9 @@ void TFormMain::FormShow(TObject*)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
+    // Where a window cannot place itself, covering the screen is asked of the window system.
+    if (!WindowsCanPlaceThemselves())
+        setWindowState(windowState() | Qt::WindowFullScreen);
     const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
     FDataDir = dir + QStringLiteral("Data/");
     FPictDir = dir + QStringLiteral("Pict/");

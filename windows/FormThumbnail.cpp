@@ -2,7 +2,9 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/Image.h"
+#include "toolkit/InnerFrame.h"
 #include "toolkit/Palette.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,10 +13,27 @@
 
 TFormThumbnail* FormThumbnail = nullptr;
 
-TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent)
+namespace {
+
+bool DrawnInside(const QWidget* parent, TFormThumbnail::TPlacement placement)
+{
+    using P = TFormThumbnail::TPlacement;
+    return parent && (placement == P::InsideParent || (placement == P::AsPlatformAllows && !WindowsCanPlaceThemselves()));
+}
+
+} // namespace
+
+TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent, TPlacement placement)
     : TForm(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                         | Qt::WindowCloseButtonHint)
 {
+    if (DrawnInside(parent, placement)) {
+        frame_ = new TInnerFrame(parent);
+        frame_->CloseHint = QStringLiteral("Закрыть|Спрятать окно с картинкой");
+        frame_->SetClient(this);
+        // A frame of its own, known from the start.
+        framed_ = true;
+    }
     setWindowTitle(QStringLiteral("Подсказка"));
     SetColor(clTeal);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -45,8 +64,16 @@ void TFormThumbnail::FormCreate(int hintBarHeight)
     Place();
 }
 
+TFormThumbnail::~TFormThumbnail() = default;
+
 void TFormThumbnail::MeasureFrame()
 {
+    if (frame_) {
+        const QMargins frame = TInnerFrame::Extents();
+        FFrameWidth = frame.left() + frame.right();
+        FFrameHeight = frame.top() + frame.bottom();
+        return;
+    }
     FFrameWidth = frameGeometry().width() - width();
     FFrameHeight = frameGeometry().height() - height();
 }
@@ -56,9 +83,15 @@ void TFormThumbnail::Place()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int outerWidth = width() + FFrameWidth;
     const int outerHeight = height() + FFrameHeight;
-    // A window's position is that of its frame.
-    move(screen.left() + screen.width() / 2 - outerWidth / 2,
-         screen.top() + screen.height() - outerHeight - hintBarHeight_);
+    // A window's position is that of its frame. Drawn inside the main window, which covers the
+    // screen, the place is the same counted from the main window's corner.
+    const QPoint origin = frame_ ? QPoint(0, 0) : screen.topLeft();
+    const QPoint place(origin.x() + screen.width() / 2 - outerWidth / 2,
+                       origin.y() + screen.height() - outerHeight - hintBarHeight_);
+    if (frame_)
+        frame_->PlaceAt(place);
+    else
+        move(place);
 }
 
 void TFormThumbnail::FormResize(TObject*)
