@@ -15,6 +15,10 @@ appstreamcli validate --no-net "$DIST/$ID.metainfo.xml"
 grep -q "<release version=\"$VERSION\"" "$DIST/$ID.metainfo.xml" || {
     echo "the metainfo has no release $VERSION" >&2; exit 1; }
 
+# So is the changelog's newest entry, which dates the manual page.
+[[ $(dpkg-parsechangelog -l "$DIST/changelog" -S Version) == "$VERSION" ]] || {
+    echo "the changelog's newest entry is not version $VERSION" >&2; exit 1; }
+
 mkdir -p "$WORK/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$DIST/$ID.xml" "$WORK/mime/packages/"
 update-mime-database "$WORK/mime"
