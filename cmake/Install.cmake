@@ -29,15 +29,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qarvelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Jigsaw-puzzle game (Russian interface)")
-set(CPACK_PACKAGE_DESCRIPTION "Qarvelo cuts a picture into interlocking pieces, spills them into a box, and the player drags them back onto the board, turning them into place. A themed picture catalog ships with the game; any BMP, PNG or JPEG picture works too. Games can be saved and restored.")
+set(CPACK_PACKAGE_DESCRIPTION "Qarvelo cuts a picture into interlocking pieces, spills them into a box, and the player drags them back onto the board, turning them into place. A themed picture catalog ships with the game; a player's own photos work too (BMP, PNG, JPEG, WebP, TIFF, GIF, HEIC, HEIF, AVIF), opened from a dialog, dropped on the window or pasted. Games can be saved and restored.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Qarvelo maintainers <maintainers@qarvelo.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by name, not linked: the fonts the window is laid out in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Loaded by name, not linked: the fonts the window is laid out in, and Qt's readers of WebP and
+# TIFF pictures.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-image-formats-plugins")
 # The saved games' file type and the menu entry reach the desktop through Debian's own triggers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 include(CPack)
