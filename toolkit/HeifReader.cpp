@@ -66,30 +66,34 @@ QString THeifReader::FormatName(const QByteArray& head)
     return QStringLiteral("HEIC");
 }
 
+void THeifReader::TContextFree::operator()(heif_context* context) const
+{
+    heif_context_free(context);
+}
+
+void THeifReader::THandleRelease::operator()(heif_image_handle* handle) const
+{
+    heif_image_handle_release(handle);
+}
+
 THeifReader::THeifReader(const QString& path)
     : path_(path)
+    , context_(heif_context_alloc())
 {
-    context_ = heif_context_alloc();
     if (!context_)
         TooLargePicture(path);
     const QByteArray name = QFile::encodeName(path);
-    heif_error error = heif_context_read_from_file(context_, name.constData(), nullptr);
+    heif_error error = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
     if (error.code != heif_error_Ok)
         Refuse(path, error);
-    error = heif_context_get_primary_image_handle(context_, &handle_);
-    if (error.code != heif_error_Ok)
+    heif_image_handle* handle = nullptr;
+    error = heif_context_get_primary_image_handle(context_.get(), &handle);
+    handle_.reset(handle);
+    if (error.code != heif_error_Ok || !handle_)
         Refuse(path, error);
-    size_ = QSize(heif_image_handle_get_width(handle_), heif_image_handle_get_height(handle_));
+    size_ = QSize(heif_image_handle_get_width(handle_.get()), heif_image_handle_get_height(handle_.get()));
     if (size_.isEmpty())
         DamagedPicture(path);
-}
-
-THeifReader::~THeifReader()
-{
-    if (handle_)
-        heif_image_handle_release(handle_);
-    if (context_)
-        heif_context_free(context_);
 }
 
 QImage THeifReader::Read()
@@ -99,10 +103,10 @@ QImage THeifReader::Read()
     options->convert_hdr_to_8bit = 1;
     // A file cut short or damaged is refused, not shown half grey.
     options->strict_decoding = 1;
-    const bool alpha = heif_image_handle_has_alpha_channel(handle_) != 0;
+    const bool alpha = heif_image_handle_has_alpha_channel(handle_.get()) != 0;
     heif_image* decoded = nullptr;
     const heif_error error =
-        heif_decode_image(handle_, &decoded, heif_colorspace_RGB,
+        heif_decode_image(handle_.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (error.code != heif_error_Ok)
         Refuse(path_, error);

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 struct heif_context;
 struct heif_image_handle;
 
@@ -22,7 +24,6 @@ public:
     // Reads the file's boxes (not its pixels). Throws Exception, naming `path`, when the file is
     // damaged or its codec is not there.
     explicit THeifReader(const QString& path);
-    ~THeifReader();
     THeifReader(const THeifReader&) = delete;
     THeifReader& operator=(const THeifReader&) = delete;
 
@@ -32,8 +33,16 @@ public:
     QImage Read();
 
 private:
+    struct TContextFree {
+        void operator()(heif_context* context) const;
+    };
+    struct THandleRelease {
+        void operator()(heif_image_handle* handle) const;
+    };
+
     QString path_;
-    heif_context* context_ = nullptr;
-    heif_image_handle* handle_ = nullptr;
+    // Held so that a constructor that throws half way frees what it had.
+    std::unique_ptr<heif_context, TContextFree> context_;
+    std::unique_ptr<heif_image_handle, THandleRelease> handle_;
     QSize size_;
 };
