@@ -8,7 +8,7 @@ class TFormMain;
 // What the program is asked to do by its command line:
 //   qarvelo                 the setup page, as always;
 //   qarvelo GAME.puz        the saved game restored, on the game page;
-//   qarvelo PICTURE         a new game on a BMP, PNG or JPEG picture at the checked level;
+//   qarvelo PICTURE         a new game on a picture (any format the game opens) at the checked level;
 //   qarvelo --help | --version   a text printed, and nothing started.
 struct TCommandLine {
     enum class TFileKind { None, SavedGame, Picture };

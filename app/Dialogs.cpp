@@ -1,8 +1,9 @@
 #include "app/Dialogs.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/Bitmap.h"
 #include "toolkit/Errors.h"
-#include "toolkit/PictureFile.h"
+#include "toolkit/PictureReader.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -93,18 +94,22 @@ void TPicturePreview::ShowFile(const QString& path)
     size_->clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // Read as the game reads it: what the game refuses shows nothing, and no error box.
+    // Read as the game reads it, upright and no larger than the preview needs: what the game
+    // refuses shows nothing, and no error box.
+    QSize size;
+    QSize fitted;
     TBitmap bitmap;
     try {
-        bitmap = LoadPictureFile(path);
+        TPictureReader reader(path);
+        size = reader.Size();
+        fitted = size.scaled(PictureArea, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        bitmap = TBitmap::FromImage(reader.Read(fitted));
     } catch (...) {
         return;
     }
-    const QImage& image = bitmap.Image();
-    const QSize fitted = image.size().scaled(PictureArea, Qt::KeepAspectRatio);
-    picture_->setPixmap(QPixmap::fromImage(
-        image.scaled(fitted.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    size_->setText(QStringLiteral("%1 × %2 пикс.").arg(image.width()).arg(image.height()));
+    picture_->setPixmap(
+        QPixmap::fromImage(bitmap.Image().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    size_->setText(QStringLiteral("%1 × %2 пикс.").arg(size.width()).arg(size.height()));
 }
 
 QPixmap TPicturePreview::Picture() const

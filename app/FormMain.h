@@ -239,8 +239,16 @@ public:
 
     TDialogs& Dialogs() { return *dialogs_; }
 
+    // Pictures and saved games dropped on the window from another program, and pictures pasted
+    // with Ctrl+V (FormMainDrop.cpp): each opens as the command for it would open that file.
+    QAction* ItemPaste = nullptr;
+    void ItemPasteClick(TObject* sender);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateComponents();
@@ -253,6 +261,8 @@ private:
     void FinishTimedGame();
     // Tells the player once that the data folder cannot be used.
     void UserDataFailed(const QString& error);
+    // Whether a file dragged over the window now would be taken: a game in hand is not left.
+    bool TakesDrops() const;
 
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;

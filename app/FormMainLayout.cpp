@@ -274,6 +274,8 @@ void TFormMain::CreateHotKeys()
                      &TFormMain::GraphButtonSetupClick);
     ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), &TFormMain::ItemLoadImageClick);
+    ItemPaste = item("ItemPaste", QStringLiteral("&Вставить картинку"), QString(),
+                     QKeySequence(Qt::CTRL | Qt::Key_V), &TFormMain::ItemPasteClick);
     ItemQuit = item("ItemQuit", QStringLiteral("Вы&ход"), QStringLiteral("Завершить работу программы"),
                     QKeySequence(Qt::ALT | Qt::Key_X), &TFormMain::GraphButtonQuitClick);
 }

@@ -82,6 +82,8 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     };
     PaintBoxGrids->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PaintBoxGridsDragDrop(s, src, x, y); };
     qApp->installEventFilter(this);
+    // Files dragged from other programs (the pieces' own drags never leave the window).
+    setAcceptDrops(true);
 }
 
 TFormMain::~TFormMain()

@@ -15,7 +15,7 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
-#include "toolkit/PictureFile.h"
+#include "toolkit/PictureReader.h"
 #include "windows/FormThumbnail.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,8 @@ namespace {
 const QString kPictureTitle = QStringLiteral("Загрузить картинку");
 // Every picture the game opens first; BMP alone as a choice.
 const QString kPictureFilter = QStringLiteral(
-    "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|Картинки BMP (*.bmp)|*.bmp");
+    "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif)"
+    "|*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif|Картинки BMP (*.bmp)|*.bmp");
 const QString kOpenGameTitle = QStringLiteral("Загрузить игру");
 const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
 const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
@@ -54,12 +55,13 @@ int LevelCellSize(int level)
 
 // The cut refuses a puzzle whose piece images would not fit in memory; a new picture is measured
 // against the same limit before the held game is given up for it.
-void CheckPuzzleMemory(QSize fitted, int level)
+void CheckPuzzleMemory(const QString& fileName, QSize fitted, int level)
 {
     const long long petal = LevelPetalSize(level), cell = LevelCellSize(level), side = cell + 2 * petal;
     const long long cols = fitted.width() / cell, rows = fitted.height() / cell;
     if (cols * rows * side * side > MaxPuzzlePixels)
-        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
+        throw Exception(QStringLiteral("Картинка %1 слишком велика: %2 × %3 элементов не поместятся в памяти")
+                            .arg(fileName)
                             .arg(cols)
                             .arg(rows));
 }
@@ -119,8 +121,10 @@ TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, i
 {
     const QSize board = BoardSize();
     TPreparedPicture picture;
-    picture.Loaded = LoadPictureFile(fileName);
-    const QSize size(picture.Loaded.Width(), picture.Loaded.Height());
+    // Measured before it is decoded, upright, so that a big photo is decoded only as large as
+    // the board needs it.
+    TPictureReader reader(fileName);
+    const QSize size = reader.Size();
     TPictureFit fit;
     if (savedFit.isEmpty()) {
         fit = FitPicture(size, cellSize, BoardRoom(board));
@@ -131,6 +135,7 @@ TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, i
         fit = TPictureFit {savedFit, true};
     }
     picture.Scaled = fit.Scaled;
+    picture.Loaded = TBitmap::FromImage(reader.Read(fit.Scaled ? fit.Fitted : QSize()));
     picture.Fitted = TBitmap::Colour(fit.Fitted.width(), fit.Fitted.height());
     QPainter painter(&picture.Fitted.Image());
     if (fit.Scaled) {
@@ -182,7 +187,7 @@ void TFormMain::StartGame(const QString& fileName)
     {
         THourGlass hourglass;
         picture = PreparePicture(fileName, LevelCellSize(level), QSize());
-        CheckPuzzleMemory(QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
+        CheckPuzzleMemory(fileName, QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
     }
     ApplyLevel();
     FImageFile = fileName;

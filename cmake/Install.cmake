@@ -62,8 +62,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Jigsaw-puzzle game (Russian interface)")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Qarvelo cuts a picture into interlocking pieces, spills them into a box,"
     "and the player drags them back onto the board, turning them into place."
-    "A themed picture catalog ships with the game; any BMP, PNG or JPEG picture"
-    "works too. Games can be saved and restored.")
+    "A themed picture catalog ships with the game; a player's own photos work"
+    "too (BMP, PNG, JPEG, WebP, TIFF, GIF, HEIC, HEIF, AVIF), opened from a"
+    "dialog, dropped on the window or pasted. Games can be saved and restored.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -74,9 +75,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_COMPONENTS_ALL Unspecified debian-program)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-# Loaded by name, not linked: the fonts the window is laid out in.
+# Loaded by name, not linked: the fonts the window is laid out in, and Qt's readers of WebP and
+# TIFF pictures.
 set(QARVELO_DEBIAN_DEPENDS
-    fonts-liberation2)
+    fonts-liberation2
+    qt6-image-formats-plugins)
 set(QARVELO_DEBIAN_RECOMMENDS
     # The saved games' file type and the menu entry reach the desktop through Debian's own triggers.
     shared-mime-info

@@ -140,7 +140,7 @@ BmpLayout ReadBmpLayout(const QByteArray& head, qint64 fileSize, const QString& 
         b.width = static_cast<std::int32_t>(U32(h + 4));
         const std::int32_t height = static_cast<std::int32_t>(U32(h + 8));
         if (height == INT32_MIN)
-            NotAPicture(path);
+            NotABmpPicture(path);
         b.topDown = height < 0;
         b.height = height < 0 ? -qint64(height) : qint64(height);
         planes = U16(h + 12);
@@ -159,11 +159,11 @@ BmpLayout ReadBmpLayout(const QByteArray& head, qint64 fileSize, const QString& 
             b.profileSize = U32(h + 116);
         }
     } else {
-        NotAPicture(path);
+        NotABmpPicture(path);
     }
 
     if (b.width <= 0 || b.height <= 0 || planes != 1)
-        NotAPicture(path);
+        NotABmpPicture(path);
     b.bitFields = !os2 && (b.compression == BI_BITFIELDS || b.compression == BI_ALPHABITFIELDS);
     if (b.compression != BI_RGB && b.compression != BI_RLE8 && b.compression != BI_RLE4 && !b.bitFields)
         UnsupportedCompression(path);
@@ -171,7 +171,7 @@ BmpLayout ReadBmpLayout(const QByteArray& head, qint64 fileSize, const QString& 
         UnsupportedDepth(path, b.bits);
     // Run-length pictures are stored bottom-up only.
     if (b.topDown && (b.compression == BI_RLE8 || b.compression == BI_RLE4))
-        NotAPicture(path);
+        NotABmpPicture(path);
     CheckPictureSize(path, b.width, b.height);
 
     b.tableStart = kFileHeaderSize + headerSize;
@@ -440,7 +440,24 @@ void CannotReadPicture(const QString& path)
 
 void NotAPicture(const QString& path)
 {
+    throw Exception(QStringLiteral("Файл %1 не является картинкой").arg(path));
+}
+
+void NotABmpPicture(const QString& path)
+{
     throw Exception(QStringLiteral("Файл %1 не является картинкой BMP").arg(path));
+}
+
+void UnsupportedPictureFormat(const QString& path, const QString& format)
+{
+    throw Exception(QStringLiteral("Картинка %1 записана в формате %2, который игра не открывает.\n"
+                                   "Игра открывает картинки %3.")
+                        .arg(path, format, OpenedPictureFormats()));
+}
+
+QString OpenedPictureFormats()
+{
+    return QStringLiteral("BMP, PNG, JPEG, WebP, TIFF, GIF, HEIC, HEIF и AVIF");
 }
 
 void DamagedPicture(const QString& path)
@@ -450,7 +467,7 @@ void DamagedPicture(const QString& path)
 
 void TooLargePicture(const QString& path)
 {
-    throw Exception(QStringLiteral("Картинка %1 слишком велика").arg(path));
+    throw Exception(QStringLiteral("Картинка %1 слишком велика: для неё не хватит памяти").arg(path));
 }
 
 void CheckPictureSize(const QString& path, qint64 width, qint64 height)

@@ -24,9 +24,15 @@ std::uint8_t ScaleChannel(std::uint32_t value, int bits);
 inline constexpr int MaxPictureSide = 16384;
 inline constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024; // as 32-bit pixels
 
-// The refusals LoadPictureFile shares with the decoder; each throws Exception.
+// The refusals the picture readers share; each throws Exception with a message naming the file.
 [[noreturn]] void CannotReadPicture(const QString& path);
 [[noreturn]] void NotAPicture(const QString& path);
+// A file that starts as a BMP does but whose header no BMP has.
+[[noreturn]] void NotABmpPicture(const QString& path);
+// A picture, but in a format the game does not open (`format` as a player knows it: "ICO").
+[[noreturn]] void UnsupportedPictureFormat(const QString& path, const QString& format);
+// The formats the game opens, as a player knows them.
+QString OpenedPictureFormats();
 [[noreturn]] void DamagedPicture(const QString& path);
 [[noreturn]] void TooLargePicture(const QString& path);
 void CheckPictureSize(const QString& path, qint64 width, qint64 height);

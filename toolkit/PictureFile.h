@@ -6,15 +6,12 @@
 
 #include <QString>
 
-// Pictures from outside the program: Windows BMP (decoded by our own reader, see BmpDecoder.h)
-// and, recognised by their content, PNG and JPEG.
+// Pictures from outside the program, in every format the game opens (see PictureReader.h): BMP
+// by our own reader (BmpDecoder.h), the others recognised by their content.
 
-// The limits on a picture's claimed size (MaxPictureSide, MaxPictureBytes) are in BmpDecoder.h,
-// with the check both readers share.
-
-// Reads a picture as a colour bitmap. A BMP is checked against its own header before it is
-// decoded: a file cut short, pixel data said to lie past its end or a size beyond the limits
-// is refused, so no picture ever shows memory that the file did not fill.
+// Reads a whole picture, upright, as a colour bitmap. A BMP is checked against its own header
+// before it is decoded: a file cut short, pixel data said to lie past its end or a size beyond
+// the limits is refused, so no picture ever shows memory that the file did not fill.
 // Throws Exception with a message for the player when the file cannot be read, is no picture,
 // is damaged or too large.
 TBitmap LoadPictureFile(const QString& path);

@@ -38,7 +38,7 @@ done < <(grep '^\./usr/share/qarvelo/Data/.*\.bmp$' <<<"$contents")
 [[ $(grep -c '^\./usr/share/qarvelo/Pict/.*\.bmp$' <<<"$contents") -gt 0 ]] || { echo "no pictures packed" >&2; fail=1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libheif1 fonts-liberation2 qt6-image-formats-plugins; do
     grep -q "\b$lib\b" <<<"$depends" || { echo "Depends lacks $lib: $depends" >&2; fail=1; }
 done
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || { echo "not in section games" >&2; fail=1; }

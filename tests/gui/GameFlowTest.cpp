@@ -297,7 +297,8 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
     dialogs->files = {huge};
     Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка слишком велика"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Картинка %1 слишком велика").arg(huge))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("не поместятся в памяти"))) << errors[0].toStdString();
     EXPECT_EQ(Now(), held);
     EXPECT_EQ(Petals->FLevel, lvLow);
     EXPECT_EQ(form->FImageFile, heldFile);
@@ -576,7 +577,9 @@ TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)
 
     EXPECT_EQ(pictureDialog(sea + "/a.bmp"), pictures);
     EXPECT_EQ(dialogs->dialogs.last(),
-              QStringLiteral("Загрузить картинку|Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|"
+              QStringLiteral("Загрузить картинку|"
+                             "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif)|"
+                             "*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif|"
                              "Картинки BMP (*.bmp)|*.bmp|bmp"));
     EXPECT_EQ(gameDialog(form->GraphButtonSave, games + "/one.puz"), documents);
     // Each kind remembers its own folder, for open and save alike; a cancelled dialog changes nothing.

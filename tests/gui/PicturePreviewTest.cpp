@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 #include "toolkit/Errors.h"
+#include "unit/PictureSamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,8 @@ TEST_F(PicturePreviewTest, ShowsThePictureScaledToFitWithItsSizeOrNothing)
         QString size;
     };
     const QString photo = Picture("photo.jpg", {4000, 3000}, "JPEG");
+    QImage sideways(4000, 3000, QImage::Format_RGB32);
+    sideways.fill(Qt::red);
     const QString small = Picture("small.bmp", {100, 70}, "BMP");
     QFile smallFile(small);
     ASSERT_TRUE(smallFile.open(QIODevice::ReadOnly));
@@ -62,6 +65,9 @@ TEST_F(PicturePreviewTest, ShowsThePictureScaledToFitWithItsSizeOrNothing)
         {photo, {200, 150}, QStringLiteral("4000 × 3000 пикс.")},
         {small, {200, 140}, QStringLiteral("100 × 70 пикс.")},
         {Picture("tall.png", {30, 300}, "PNG"), {15, 150}, QStringLiteral("30 × 300 пикс.")},
+        // A phone's portrait, stored on its side: upright, with its upright size.
+        {Bytes("sideways.jpg", JpegWithOrientation(sideways, 6)), {112, 150},
+         QStringLiteral("3000 × 4000 пикс.")},
         {Bytes("text.bmp", "not a picture"), none, QString()},
         {Bytes("empty.png", ""), none, QString()},
         {Bytes("cut.bmp", smallBytes.left(smallBytes.size() / 2)), none, QString()},
@@ -80,6 +86,8 @@ TEST_F(PicturePreviewTest, ShowsThePictureScaledToFitWithItsSizeOrNothing)
 
 TEST_F(PicturePreviewTest, ThePictureDialogShowsTheHighlightedFile)
 {
+    QImage sideways(4000, 3000, QImage::Format_RGB32);
+    sideways.fill(Qt::red);
     const QString small = Picture("small.bmp", {100, 70}, "BMP");
     std::unique_ptr<QFileDialog> dialog =
         MakePictureDialog(nullptr, QStringLiteral("Загрузить картинку"),

@@ -284,8 +284,9 @@ TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
         {"odd-header.bmp", MakeBmp(oddHeader), "не является картинкой BMP"},
         {"jpeg-inside.bmp", MakeBmp(jpegInside), "сжата способом, который игра не поддерживает"},
         {"deep.bmp", MakeBmp(deep), "с глубиной цвета 64 бит на точку, которую игра не поддерживает"},
-        {"text.bmp", QByteArray("Это не картинка\r\n"), "не является картинкой BMP"},
-        {"empty.bmp", QByteArray(), "не является картинкой BMP"},
+        // Named .bmp but no BMP: not called one.
+        {"text.bmp", QByteArray("Это не картинка\r\n"), "не является картинкой"},
+        {"empty.bmp", QByteArray(), "не является картинкой"},
     };
     for (const Case& c : cases) {
         const QString path = Write(c.name, c.bytes);
