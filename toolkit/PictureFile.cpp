@@ -28,6 +28,9 @@ QImage LoadOther(QFile& file, const QString& path)
     QImage image = reader.read();
     if (image.isNull())
         DamagedPicture(path);
+    // Qt's reader gives a file named "…@2x.png" a device pixel ratio of 2, and a painter would then
+    // draw the picture at half its size; a player's picture is just its pixels.
+    image.setDevicePixelRatio(1);
     return image;
 }
 
