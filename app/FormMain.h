@@ -133,6 +133,8 @@ public:
     void GraphButtonIconClick(TObject* sender);
     void ShowHintText(TObject* sender) { hintBar_->ShowHintText(sender); }
     void TimerHintTimer(TObject* sender) { hintBar_->TimerHintTimer(sender); }
+    // The window is shown on a screen of another pixel density (ScreenDensity.cpp).
+    void DeviceRatioChanged(TObject* sender);
 
     // Game page.
     void PaintBoxGridsPaint(TObject* sender, QPainter& canvas);

@@ -50,6 +50,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     };
     OnHide = [this](TObject* s) { FormHide(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    OnDeviceRatioChange = [this](TObject* s) { DeviceRatioChanged(s); };
     GraphButtonQuit->OnClick = [this](TObject* s) { GraphButtonQuitClick(s); };
     GraphButtonClose->OnClick = [this](TObject* s) { GraphButtonQuitClick(s); };
     GraphButtonMinimize->OnClick = [this](TObject* s) { GraphButtonMinimizeClick(s); };

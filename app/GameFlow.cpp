@@ -1,6 +1,7 @@
 // Commands of a game and the moves between the "Setup" and "Game" pages.
 #include "app/FormMain.h"
 
+#include "app/DevicePicture.h"
 #include "app/Dialogs.h"
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
@@ -125,17 +126,19 @@ TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, i
     // the board needs it.
     TPictureReader reader(fileName);
     const QSize size = reader.Size();
+    const qreal deviceScale = devicePixelRatio();
     TPictureFit fit;
     if (savedFit.isEmpty()) {
-        fit = FitPicture(size, cellSize, BoardRoom(board));
+        fit = FitPicture(size, cellSize, BoardRoom(board), deviceScale);
     } else {
         // The grid of a saved scaled game; whole cells of its own level or the file is damaged.
         if (savedFit.width() % cellSize != 0 || savedFit.height() % cellSize != 0)
             throw Exception(QStringLiteral("Файл головоломки испорчен"));
-        fit = TPictureFit {savedFit, true};
+        fit = TPictureFit {savedFit, true, DeviceSize(savedFit, deviceScale)};
     }
     picture.Scaled = fit.Scaled;
-    picture.Loaded = TBitmap::FromImage(reader.Read(fit.Scaled ? fit.Fitted : QSize()));
+    // Decoded as large as the screen shows the fitted picture: a dense screen shows more of it.
+    picture.Loaded = TBitmap::FromImage(reader.Read(fit.Scaled ? fit.Device : QSize()));
     picture.Fitted = TBitmap::Colour(fit.Fitted.width(), fit.Fitted.height());
     QPainter painter(&picture.Fitted.Image());
     if (fit.Scaled) {
@@ -146,6 +149,9 @@ TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, i
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), fit.Fitted), picture.Loaded.Image());
     }
+    painter.end();
+    // On a screen of high density the picture is also made as sharp as the screen shows it.
+    picture.Fitted.SetDevice(DevicePicture(picture.Loaded.Image(), fit, deviceScale));
     return picture;
 }
 

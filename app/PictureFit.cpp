@@ -1,5 +1,7 @@
 #include "app/PictureFit.h"
 
+#include "toolkit/Bitmap.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -20,7 +22,12 @@ QSize BoardRoom(QSize board)
     return QSize(std::max(0, board.width() - 2 * kBoardMargin), std::max(0, board.height() - 2 * kBoardMargin));
 }
 
-TPictureFit FitPicture(QSize picture, int cell, QSize room)
+QSize DeviceSize(QSize logical, qreal deviceScale)
+{
+    return QSize(DevicePixels(logical.width(), deviceScale), DevicePixels(logical.height(), deviceScale));
+}
+
+TPictureFit FitPicture(QSize picture, int cell, QSize room, qreal deviceScale)
 {
     const std::int64_t w = std::max(1, picture.width());
     const std::int64_t h = std::max(1, picture.height());
@@ -28,7 +35,7 @@ TPictureFit FitPicture(QSize picture, int cell, QSize room)
     const std::int64_t roomH = std::int64_t(std::max(1, room.height() / cell)) * cell;
     const QSize fitted(CeilToCells(w, cell), CeilToCells(h, cell));
     if (fitted.width() <= roomW && fitted.height() <= roomH)
-        return TPictureFit {fitted, false};
+        return TPictureFit {fitted, false, DeviceSize(fitted, deviceScale)};
     // The largest factor is roomW / w or roomH / h, whichever is smaller; the other side is
     // rounded to whole pixels, which never takes it past its room.
     std::int64_t scaledW = roomW;
@@ -37,5 +44,6 @@ TPictureFit FitPicture(QSize picture, int cell, QSize room)
         scaledH = std::max<std::int64_t>(1, (2 * h * roomW + w) / (2 * w));
     else
         scaledW = std::max<std::int64_t>(1, (2 * w * roomH + h) / (2 * h));
-    return TPictureFit {QSize(CeilToCells(scaledW, cell), CeilToCells(scaledH, cell)), true};
+    const QSize scaled(CeilToCells(scaledW, cell), CeilToCells(scaledH, cell));
+    return TPictureFit {scaled, true, DeviceSize(scaled, deviceScale)};
 }

@@ -87,6 +87,15 @@ struct BenchGame {
         for (int y = 0; y < 1080; ++y)
             for (int x = 0; x < 1920; ++x)
                 picture.SetPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        // On a screen of high density (QT_SCALE_FACTOR) the game gives its picture a sharper copy.
+        if (const qreal ratio = window.devicePixelRatio(); ratio != 1) {
+            QImage sharp(DevicePixels(1920, ratio), DevicePixels(1080, ratio), QImage::Format_RGB32);
+            for (int y = 0; y < sharp.height(); ++y)
+                for (int x = 0; x < sharp.width(); ++x)
+                    sharp.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+            sharp.setDevicePixelRatio(ratio);
+            picture.SetDevice(sharp);
+        }
     }
 
     ~BenchGame()

@@ -1,7 +1,9 @@
 // Cuts a 1920 x 1080 picture at level HIGH (64 x 36 = 2304 pieces), spills it, repaints the board
 // and the box offscreen and drags a piece across a full board; compares each figure with a plain
 // baseline measured in the same run. With --peak-rss it only plays the game once and prints the
-// peak resident memory of its own process: the parent runs it so as to measure a fresh process.
+// peak resident memory of its own process: the parent runs it so as to measure a fresh process,
+// once on a plain screen and once on a screen of device pixel ratio 2, where the game's picture
+// and piece images hold four times the pixels.
 #include "BenchSupport.h"
 
 #include "engine/Piece.h"
@@ -33,9 +35,12 @@ int PeakRssChild()
     return 0;
 }
 
-double PeakRssMib()
+double PeakRssMib(const char* scaleFactor)
 {
     QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scaleFactor));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-rss")});
     if (!child.waitForFinished(120000))
         return -1;
@@ -78,7 +83,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0)
         return PeakRssChild();
-    const double peakRss = PeakRssMib();
+    const double peakRss = PeakRssMib("1");
+    const double peakRssRatio2 = PeakRssMib("2");
     PieceUnitStartup();
     {
         BenchGame game;
@@ -150,6 +156,8 @@ int main(int argc, char** argv)
         Print("drag_empty_board_ms", dragEmpty);
         Print("drag_full_to_empty_ratio", dragFull / dragEmpty);
         Print("game_peak_rss_mib", peakRss);
+        Print("game_peak_rss_ratio2_mib", peakRssRatio2);
+        Print("peak_rss_ratio2_to_ratio1", peakRssRatio2 / peakRss);
     }
     PieceUnitShutdown();
     return 0;

@@ -228,8 +228,10 @@ void TGraphButton::DrawGlyph(QPainter& canvas, int index)
         return;
     const int x = Width() / 2 - glyph->Width() / 2;
     const int y = Height() / 2 - glyph->Height() / 2;
-    // Pixels of the transparent colour become fully transparent; all others stay as they are.
-    QImage image = glyph->ToImage().convertToFormat(QImage::Format_ARGB32);
+    // Pixels of the transparent colour become fully transparent; all others stay as they are. A
+    // glyph's sharper copy for the screen is drawn over the glyph's own rectangle.
+    const QImage& device = glyph->Device();
+    QImage image = (device.isNull() ? glyph->ToImage() : device).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = FTransparentColor.rgb() & 0x00FFFFFFu;
     for (int row = 0; row < image.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
@@ -239,7 +241,10 @@ void TGraphButton::DrawGlyph(QPainter& canvas, int index)
     }
     canvas.save();
     canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    canvas.drawImage(x, y, image);
+    if (device.isNull())
+        canvas.drawImage(x, y, image);
+    else
+        canvas.drawImage(QRect(x, y, glyph->Width(), glyph->Height()), image);
     canvas.restore();
 }
 
@@ -282,9 +287,9 @@ void TGraphButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     }
 }
 
-void LoadStoredGlyphs(TGraphButton& button, const QString& buttonName)
+void LoadStoredGlyphs(TGraphButton& button, const QString& buttonName, qreal ratio)
 {
     button.SetTransparentColor(ButtonTransparentColor(buttonName));
     for (int state = 0; state < GlyphStateCount; ++state)
-        button.LoadGlyph(state, ButtonGlyph(buttonName, state));
+        button.LoadGlyph(state, ButtonGlyph(buttonName, state, ratio));
 }

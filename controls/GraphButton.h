@@ -106,6 +106,7 @@ private:
     bool FChecked = false;
 };
 
-// Gives a button of the main window its stored glyphs and transparent colour (res/ButtonArt.h).
+// Gives a button of the main window its stored glyphs and transparent colour (res/ButtonArt.h),
+// with sharper copies for a screen of the given device pixel ratio when it is above 1.
 // Throws Exception for a name without stored glyphs.
-void LoadStoredGlyphs(TGraphButton& button, const QString& buttonName);
+void LoadStoredGlyphs(TGraphButton& button, const QString& buttonName, qreal ratio = 1);

@@ -326,13 +326,34 @@ inline void ShownPixels(T& shown, const T& picture, const T& outside, const T& u
     shown = ((picture | 0xFF000000u) & ~outside) | ((shadow | light) & outside);
 }
 
-// The outline about a pixel of a piece's image: the framed outline (rows `framed` masks apart) at
-// the pixel, and the places above-left and below-right of it.
+// The outline about a pixel of a piece's image: the outline at the pixel, and the outline at the
+// places above-left and below-right of it, `upLeft` and `downRight` masks further on.
 struct TOutlineAt {
     const std::uint32_t* here;
-    qsizetype framed;
-    const std::uint32_t* UpLeft() const { return here - framed - 1; }
-    const std::uint32_t* DownRight() const { return here + framed + 1; }
+    qsizetype upLeft;
+    qsizetype downRight;
+    const std::uint32_t* UpLeft() const { return here + upLeft; }
+    const std::uint32_t* DownRight() const { return here + downRight; }
+    TOutlineAt Plus(qsizetype x) const { return {here + x, upLeft, downRight}; }
+};
+
+// The outline an image is made with: its rows `line` masks apart from `first`, each mask with the
+// masks about it (TOutlineAt) at fixed distances. For an image of the piece's own size that is the
+// framed outline itself, its neighbours one row and one mask away; for a sharper image, planes of
+// their own beside it (see TDeviceOutline).
+struct TOutline {
+    const std::uint32_t* first;
+    qsizetype line;
+    qsizetype upLeft;
+    qsizetype downRight;
+    const std::uint32_t* Row(int y) const { return first + y * line; }
+    TOutlineAt At(int x, int y) const { return {Row(y) + x, upLeft, downRight}; }
+
+    // The framed outline of a piece (rows `framed` masks apart).
+    static TOutline Framed(const std::uint32_t* inner, qsizetype framed)
+    {
+        return {inner, framed, -framed - 1, framed + 1};
+    }
 };
 
 // A run of pixels of the image (four or eight, by the vector type) from as many picture pixels and
@@ -356,12 +377,12 @@ inline void ShowOne(std::uint32_t* out, std::uint32_t picture, TOutlineAt at)
 
 // The image of a piece from the square of the picture it shows, pixel by pixel: image pixel (x, y)
 // shows first[y * down + x * right]. For squares too small for the runs below.
-void ShowEach(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline, qsizetype framed,
-              const std::uint32_t* first, qsizetype down, qsizetype right, int w)
+void ShowEach(std::uint32_t* image, qsizetype imageLine, const TOutline& outline, const std::uint32_t* first,
+              qsizetype down, qsizetype right, int w)
 {
     for (int y = 0; y < w; ++y)
         for (int x = 0; x < w; ++x)
-            ShowOne(image + y * imageLine + x, first[y * down + x * right], {outline + y * framed + x, framed});
+            ShowOne(image + y * imageLine + x, first[y * down + x * right], outline.At(x, y));
 }
 
 // The functions below are built twice, for processors with 256-bit vectors and for any x86-64, and
@@ -378,7 +399,7 @@ template <bool reversed>
     std::memcpy(&v, reversed ? picture - x - 7 : picture + x, sizeof v);
     if constexpr (reversed)
         v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
-    ShowRun(out + x, v, {at.here + x, at.framed});
+    ShowRun(out + x, v, at.Plus(x));
 }
 
 // Asks for the w pixels from `start` on to be fetched into the cache ahead of their use.
@@ -467,9 +488,8 @@ private:
 // backwards; its runs go from the image row's end to its start, so that the picture is still read
 // forwards through memory, which the processor does fetch ahead within a row.
 template <bool reversed>
-[[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const std::uint32_t* outline,
-                                               qsizetype framed, const std::uint32_t* first, qsizetype down, int w,
-                                               TAhead& next)
+[[gnu::always_inline]] inline void ShowRowRuns(std::uint32_t* image, qsizetype imageLine, const TOutline outline,
+                                               const std::uint32_t* first, qsizetype down, int w, TAhead& next)
 {
     constexpr int ahead = 3;
     const qsizetype last = w - 8;
@@ -479,7 +499,7 @@ template <bool reversed>
         const std::uint32_t* picture = first + y * down;
         if (y + ahead < w)
             PrefetchPixels(picture + ahead * down - (reversed ? w - 1 : 0), w);
-        const TOutlineAt at {outline + y * framed, framed};
+        const TOutlineAt at = outline.At(0, y);
         if constexpr (reversed) {
             ShowRowRun<reversed>(out, picture, at, last);
             for (qsizetype x = ((last - 1) / 8) * 8; x >= 0; x -= 8)
@@ -494,28 +514,27 @@ template <bool reversed>
 
 // The image of an unturned or half-turned piece: image row y shows the picture row that starts at
 // first + y * `down` and runs to the right (`reversed`: to the left); the image's rows lie
-// `imageLine` pixels apart, the outline's `framed` masks apart.
+// `imageLine` pixels apart.
 __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* image, qsizetype imageLine,
-                                                                const std::uint32_t* outline, qsizetype framed,
-                                                                const std::uint32_t* first, qsizetype down,
-                                                                bool reversed, int w, TAhead& next)
+                                                                const TOutline& outline, const std::uint32_t* first,
+                                                                qsizetype down, bool reversed, int w, TAhead& next)
 {
     if (w < 8)
-        ShowEach(image, imageLine, outline, framed, first, down, reversed ? -1 : 1, w);
+        ShowEach(image, imageLine, outline, first, down, reversed ? -1 : 1, w);
     else if (reversed)
-        ShowRowRuns<true>(image, imageLine, outline, framed, first, down, w, next);
+        ShowRowRuns<true>(image, imageLine, outline, first, down, w, next);
     else
-        ShowRowRuns<false>(image, imageLine, outline, framed, first, down, w, next);
+        ShowRowRuns<false>(image, imageLine, outline, first, down, w, next);
 }
 
 // Four rows of a quarter-turned piece's image, eight pixels from x0 on: eight pieces of picture
 // column (the first at column + x0 * right, the next `right` further each) loaded in pairs, the
 // fifth beside the first and so on, so that one transpose of 4 x 4 in both halves of the vectors
 // at once leaves each image row whole; then shown straight into the rows `out` with the outline
-// rows `edge`.
+// rows `edge` (the outline's masks about them `upLeft` and `downRight` further on).
 [[gnu::always_inline]] inline void ShowTurnedRun(std::uint32_t* const (&out)[4], const std::uint32_t* const (&edge)[4],
-                                                 qsizetype framed, const std::uint32_t* column, qsizetype right,
-                                                 int x0)
+                                                 qsizetype upLeft, qsizetype downRight, const std::uint32_t* column,
+                                                 qsizetype right, int x0)
 {
     TEightPixels p[4];
 #pragma GCC unroll 4
@@ -535,12 +554,11 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
     };
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
-        ShowRun(out[j] + x0, rows[j], {edge[j] + x0, framed});
+        ShowRun(out[j] + x0, rows[j], {edge[j] + x0, upLeft, downRight});
 }
 
 // Rows y0 to y0 + 3 of a quarter-turned piece's image (see ShowQuarterTurned).
-[[gnu::always_inline]] inline void ShowTurnedBand(std::uint32_t* image, qsizetype imageLine,
-                                                  const std::uint32_t* outline, qsizetype framed,
+[[gnu::always_inline]] inline void ShowTurnedBand(std::uint32_t* image, qsizetype imageLine, const TOutline outline,
                                                   const std::uint32_t* first, qsizetype down, qsizetype right, int w,
                                                   int y0)
 {
@@ -552,12 +570,12 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
     for (int j = 0; j < 4; ++j) {
         const int y = down > 0 ? y0 + j : y0 + 3 - j;
         out[j] = image + y * imageLine;
-        edge[j] = outline + y * framed;
+        edge[j] = outline.Row(y);
     }
     const int last = w - 8;
     for (int x0 = 0; x0 < last; x0 += 8)
-        ShowTurnedRun(out, edge, framed, column, right, x0);
-    ShowTurnedRun(out, edge, framed, column, right, last);
+        ShowTurnedRun(out, edge, outline.upLeft, outline.downRight, column, right, x0);
+    ShowTurnedRun(out, edge, outline.upLeft, outline.downRight, column, right, last);
 }
 
 // The image of a quarter-turned piece: image pixel (x, y) shows first[y * down + x * right], where
@@ -565,14 +583,13 @@ __attribute__((target_clones("avx2", "default"))) void ShowRows(std::uint32_t* i
 // of the picture. It is made in bands of four rows, eight pixels at a time.
 __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::uint32_t* image,
                                                                          qsizetype imageLine,
-                                                                         const std::uint32_t* outline,
-                                                                         qsizetype framed,
+                                                                         const TOutline& outline,
                                                                          const std::uint32_t* first,
                                                                          qsizetype down, qsizetype right, int w,
                                                                          TAhead& next)
 {
     if (w < 8) {
-        ShowEach(image, imageLine, outline, framed, first, down, right, w);
+        ShowEach(image, imageLine, outline, first, down, right, w);
         return;
     }
     // An image row is a picture column here, and the bands below pass through every picture row
@@ -586,15 +603,96 @@ __attribute__((target_clones("avx2", "default"))) void ShowQuarterTurned(std::ui
     const int last = w - 4;
     for (int y0 = 0; y0 < last; y0 += 4) {
         next.Rows(4);
-        ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, y0);
+        ShowTurnedBand(image, imageLine, outline, first, down, right, w, y0);
     }
-    ShowTurnedBand(image, imageLine, outline, framed, first, down, right, w, last);
+    ShowTurnedBand(image, imageLine, outline, first, down, right, w, last);
 }
 
-// What building an image needs besides the image: the outline and, for a piece at the picture's
-// border, its square of the picture, black where it reaches past the picture.
+// The outline of a piece for an image at device resolution, `side` device pixels square: each mask
+// of the piece's own outline becomes a block of device pixels (two by two at a ratio of 2; of one
+// or two at a ratio of 1.5), and each device pixel is shown by the masks above-left and below-right
+// of the mask it comes from, so that the raised lines stay one logical pixel wide.
+class TDeviceOutline {
+public:
+    // From the framed outline of a piece w x w (rows `framed` masks apart); valid until the next call.
+    TOutline Draw(const std::uint32_t* inner, qsizetype framed, int w, int side, qreal ratio)
+    {
+        const int whole = static_cast<int>(ratio);
+        return whole == ratio ? DrawWhole(inner, framed, w, whole) : DrawPlanes(inner, framed, w, side, ratio);
+    }
+
+private:
+    // At a whole ratio r the masks about a device pixel are the blocks r pixels up-left and down-right
+    // of it: the framed outline with every mask a block of r x r, frame and all, is all it takes.
+    TOutline DrawWhole(const std::uint32_t* inner, qsizetype framed, int w, int r)
+    {
+        const qsizetype line = qsizetype(w + 2) * r;
+        planes_.resize(static_cast<std::size_t>(line * line));
+        const std::uint32_t* const outline = inner - framed - 1;
+        for (int y = 0; y < w + 2; ++y) {
+            std::uint32_t* const row = planes_.data() + y * r * line;
+            const std::uint32_t* const from = outline + y * framed;
+            int x = 0;
+            if (r == 2) {
+                // Four masks at a time, each twice.
+                for (; x + 4 <= w + 2; x += 4) {
+                    const TFourPixels v = LoadFour(from + x);
+                    const TEightPixels twice = __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+                    std::memcpy(row + 2 * x, &twice, sizeof twice);
+                }
+            }
+            for (; x < w + 2; ++x)
+                std::fill_n(row + x * r, r, from[x]);
+            for (int k = 1; k < r; ++k)
+                std::memcpy(row + k * line, row, static_cast<std::size_t>(line) * sizeof *row);
+        }
+        return {planes_.data() + r * line + r, line, -r * line - r, r * line + r};
+    }
+
+    // At another ratio a mask's block is one or two device pixels, and what lies r pixels away
+    // need not be the next block: each device pixel takes its masks about it from three planes,
+    // rows `side` masks apart: the outline, the outline above-left, the outline below-right.
+    TOutline DrawPlanes(const std::uint32_t* inner, qsizetype framed, int w, int side, qreal ratio)
+    {
+        const qsizetype plane = qsizetype(side) * side;
+        planes_.resize(static_cast<std::size_t>(3 * plane));
+        // The logical pixel each device pixel's centre lies in.
+        from_.resize(static_cast<std::size_t>(side));
+        for (int i = 0; i < side; ++i)
+            from_[static_cast<std::size_t>(i)] = std::min(w - 1, static_cast<int>((i + 0.5) / ratio));
+        std::uint32_t* const first = planes_.data();
+        for (int y = 0; y < side; ++y) {
+            std::uint32_t* const row = first + y * side;
+            const int from = from_[static_cast<std::size_t>(y)];
+            if (y > 0 && from == from_[static_cast<std::size_t>(y - 1)]) {
+                // The same logical row as the device row above.
+                for (int k = 0; k < 3; ++k)
+                    std::memcpy(row + k * plane, row + k * plane - side, static_cast<std::size_t>(side) * sizeof *row);
+                continue;
+            }
+            const std::uint32_t* const here = inner + from * framed;
+            const std::uint32_t* const upLeft = here - framed - 1;
+            const std::uint32_t* const downRight = here + framed + 1;
+            for (int x = 0; x < side; ++x) {
+                const int at = from_[static_cast<std::size_t>(x)];
+                row[x] = here[at];
+                row[plane + x] = upLeft[at];
+                row[2 * plane + x] = downRight[at];
+            }
+        }
+        return {first, side, plane, 2 * plane};
+    }
+
+    std::vector<std::uint32_t> planes_;
+    std::vector<int> from_;
+};
+
+// What building an image needs besides the image: the outline (and its planes at device
+// resolution) and, for a piece at the picture's border, its square of the picture, black where it
+// reaches past the picture.
 struct TBuildBuffers {
     TOutlineBuffer outline;
+    TDeviceOutline device;
     std::vector<std::uint32_t> square;
 };
 
@@ -636,34 +734,47 @@ void TPiece::BuildImage()
     const std::uint32_t* const inner = buffers.outline.Draw(*this);
 
     // The piece's home square, margins included, in the picture. A picture that is not plain
-    // 32-bit colour (never the game's own) is first copied into a colour square.
+    // 32-bit colour (never the game's own) is first copied into a colour square. On a screen with
+    // more device pixels than logical ones the image is made at the puzzle's image ratio from the
+    // picture's sharper copy, `side` device pixels square, and the outline with it.
+    const qreal ratio = FPicture->DeviceRatio() == FPuzzle.FImageRatio ? FPuzzle.FImageRatio : 1;
+    const int side = ratio == 1 ? w : DevicePixels(w, ratio);
     QRect square(GridIndex(1) * c - p, GridIndex(0) * c - p, w, w);
     TBitmap converted;
-    const TBitmap* source = FPicture;
-    if (FPicture->Monochrome() || FPicture->Transparent()) {
+    const QImage* picture = &FPicture->Image();
+    TOutline outline = TOutline::Framed(inner, framed);
+    if (ratio != 1) {
+        square = QRect(DevicePixels(square.left(), ratio), DevicePixels(square.top(), ratio), side, side);
+        picture = &FPicture->Device();
+        if (picture->format() != QImage::Format_RGB32) {
+            converted = TBitmap::FromImage(picture->copy(square));
+            picture = &converted.Image();
+            square.moveTo(0, 0);
+        }
+        outline = buffers.device.Draw(inner, framed, w, side, ratio);
+    } else if (FPicture->Monochrome() || FPicture->Transparent()) {
         converted = TBitmap::Colour(w, w);
         Draw(converted, 0, 0, *FPicture, square, SRCCOPY);
-        source = &converted;
+        picture = &converted.Image();
         square.moveTo(0, 0);
     }
-    const QImage& picture = source->Image();
-    const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-    qsizetype line = picture.bytesPerLine() / 4;
-    TAhead next(bits, line, picture.rect(), square, c);
-    if (!picture.rect().contains(square)) {
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(picture->constBits());
+    qsizetype line = picture->bytesPerLine() / 4;
+    TAhead next(bits, line, picture->rect(), square, ratio == 1 ? c : DevicePixels(c, ratio));
+    if (!picture->rect().contains(square)) {
         // A square at the picture's border reaches past it; what lies there shows black, as in a
         // copy clipped to the picture. The square is copied out, so that every piece is then made
         // from a whole square the same way.
-        buffers.square.assign(static_cast<std::size_t>(w * w), 0u);
-        const QRect inside = square.intersected(picture.rect());
+        buffers.square.assign(static_cast<std::size_t>(side * side), 0u);
+        const QRect inside = square.intersected(picture->rect());
         for (int y = inside.top(); y <= inside.bottom(); ++y)
-            std::memcpy(buffers.square.data() + (y - square.top()) * w + (inside.left() - square.left()),
+            std::memcpy(buffers.square.data() + (y - square.top()) * side + (inside.left() - square.left()),
                         bits + y * line + inside.left(), static_cast<std::size_t>(inside.width()) * sizeof *bits);
         bits = buffers.square.data();
-        line = w;
+        line = side;
         square.moveTo(0, 0);
     }
-    const TSourceWalk walk = WalkFor(FOrientation, w);
+    const TSourceWalk walk = WalkFor(FOrientation, side);
     const std::uint32_t* first = bits + (square.top() + walk.first.y()) * line + square.left() + walk.first.x();
     const qsizetype down = walk.down.y() * line + walk.down.x();
     const qsizetype right = walk.right.y() * line + walk.right.x();
@@ -671,20 +782,21 @@ void TPiece::BuildImage()
     const bool spare = FImage.Empty();
     if (spare)
         FImage.Image() = FPuzzle.TakeSpareImage();
-    FImage.SetTransparentSize(w, w);
+    FImage.SetTransparentSize(side, side);
     QImage& image = FImage.Image();
+    image.setDevicePixelRatio(ratio); // a spare block may come from a game at another ratio
     // The next spare goes to the next piece of the row being made, and is of this size; a piece
     // that keeps its image (one being turned) is made alone.
     if (spare)
-        next.SetImage(FPuzzle.NextSpareBits(), w, image.bytesPerLine());
+        next.SetImage(FPuzzle.NextSpareBits(), side, image.bytesPerLine());
     // Rows found from the first one: scanLine would check for sharing on each.
     auto* const imageBits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype imageLine = image.bytesPerLine() / 4;
     if (right == 1 || right == -1) {
         // Unturned or half turned: an image row is a picture row, read forwards or backwards.
-        ShowRows(imageBits, imageLine, inner, framed, first, down, right == -1, w, next);
+        ShowRows(imageBits, imageLine, outline, first, down, right == -1, side, next);
     } else {
-        ShowQuarterTurned(imageBits, imageLine, inner, framed, first, down, right, w, next);
+        ShowQuarterTurned(imageBits, imageLine, outline, first, down, right, side, next);
     }
     next.Rest();
 }
@@ -697,7 +809,10 @@ void TPiece::FreeImage()
 void TPiece::Paint(QPainter& canvas)
 {
     if (!FImage.Empty()) {
-        canvas.drawImage(0, 0, FImage.Image());
+        if (FImage.Image().devicePixelRatio() == 1)
+            canvas.drawImage(0, 0, FImage.Image());
+        else
+            canvas.drawImage(ClientRect(), FImage.Image());
         return;
     }
     // A piece without a picture shows its outline raised and filled black.
@@ -715,7 +830,14 @@ void TPiece::PaintArea(QPainter& painter, const QRect& area)
         return;
     }
     // Just the part of the image under the area: no clip or move of the painter to set and undo.
-    painter.drawImage(area.topLeft(), FImage.Image(), area.translated(-Left(), -Top()));
+    const QImage& image = FImage.Image();
+    const QRect part = area.translated(-Left(), -Top());
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1)
+        painter.drawImage(area.topLeft(), image, part);
+    else
+        painter.drawImage(QRectF(area), image,
+                          QRectF(part.left() * ratio, part.top() * ratio, part.width() * ratio, part.height() * ratio));
 }
 
 // ---------------------------------------------------------------------------------- placement

@@ -78,7 +78,9 @@ public:
     QPoint FGrabPoint;
     // The one image a piece keeps, ready to paint: the picture inside the outline, turned; the
     // raised edge lines just outside it (black below and right, white above and left); transparent
-    // black elsewhere.
+    // black elsewhere. Made at the puzzle's image ratio (TPuzzleGrid::FImageRatio): on a screen of
+    // high density it holds device pixels and carries that ratio, while the outline, its lines and
+    // the piece's size stay in logical pixels.
     TBitmap FImage;
     TBitmap FMask;        // black inside the outline; holds pixels only during a build or paint
     TBitmap FMaskInverse; // white inside the outline; likewise

@@ -49,6 +49,10 @@ public:
     TWinControl* FBox = nullptr;
     QPoint FOrigin;
     QString FPieceHint;
+    // The device pixel ratio the pieces' images are made at: that of the picture's sharper copy
+    // (TBitmap::Device) when it has one and the images fit in memory at it, else 1. Sizes,
+    // outlines and places stay in logical pixels whatever it is.
+    qreal FImageRatio = 1;
 
 private:
     std::vector<QImage> spareImages_;

@@ -42,6 +42,16 @@ private:
     std::vector<TPiece*> pieces_;
 };
 
+// The ratio the images of `pieces` pieces `side` pixels square are made at from `picture`: that of
+// its sharper copy, unless they would not fit within the limit of all piece images at it; then the
+// plain picture serves, as on a plain screen, rather than refusing a game that fits there.
+qreal ImageRatioFor(const TBitmap& picture, long long pieces, int side)
+{
+    const qreal ratio = picture.DeviceRatio();
+    const long long sharp = DevicePixels(side, ratio);
+    return pieces * sharp * sharp <= MaxPuzzlePixels ? ratio : 1;
+}
+
 } // namespace
 
 TPuzzleList::TPuzzleList()
@@ -113,7 +123,9 @@ void TPuzzleList::CreatePieces(bool onBoard)
         FBox->Update();
     FColCount = static_cast<int>(cols);
     FRowCount = static_cast<int>(rows);
-    TrimSpareImages(static_cast<std::size_t>(cols * rows), QSize(side, side));
+    FImageRatio = FPicture ? ImageRatioFor(*FPicture, cols * rows, side) : 1;
+    const int imageSide = DevicePixels(side, FImageRatio);
+    TrimSpareImages(static_cast<std::size_t>(cols * rows), QSize(imageSide, imageSide));
     items_.reserve(static_cast<std::size_t>(cols * rows));
     TUpdateHold holdBoard(FBoard);
     for (int row = 0; row < FRowCount; ++row) {
@@ -155,6 +167,19 @@ void TPuzzleList::Build()
             p->BuildImage();
         }
     }
+}
+
+void TPuzzleList::RemakeImages()
+{
+    if (!FPicture || items_.empty())
+        return;
+    const int side = CellSize() + 2 * PetalSize();
+    FImageRatio = ImageRatioFor(*FPicture, Count(), side);
+    for (TPiece* piece : items_)
+        piece->BuildImage();
+    for (TWinControl* panel : {FBoard, FBox})
+        if (panel)
+            panel->Invalidate();
 }
 
 void TPuzzleList::Clear()

@@ -33,6 +33,10 @@ public:
     void SetBox(TWinControl* panel);
     void Cut(const TBitmap* picture);
     void Build();
+    // Makes every piece's image again from the picture as it is shown now: after its sharper copy
+    // (TBitmap::Device) was made for another device pixel ratio, when the window went to a screen
+    // of another pixel density. Nothing else of the pieces changes.
+    void RemakeImages();
     // Makes the pieces of the picture's grid at their home squares, on the board at random places
     // first when `onBoard`; a restore passes false, as it puts each piece on its panel itself.
     void CreatePieces(bool onBoard = true);

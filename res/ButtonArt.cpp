@@ -3,6 +3,8 @@
 #include "res/GlyphState.h"
 #include "toolkit/Errors.h"
 
+#include <utility>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -350,10 +352,13 @@ void KeepOpaque(QImage& image, QRgb transparent)
     }
 }
 
-TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
+// One glyph drawn at a device pixel ratio: its size in logical pixels, its pixels in device pixels.
+QImage DrawGlyph(const TButtonArtEntry& entry, int state, qreal ratio)
 {
     const TStateLook& look = kLooks[state];
-    QImage image(entry.Glyph(), QImage::Format_RGB32);
+    const QSize size = entry.Glyph();
+    QImage image(DevicePixels(size.width(), ratio), DevicePixels(size.height(), ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     {
         QPainter p(&image);
         DrawFace(p, entry.Glyph(), look);
@@ -370,7 +375,12 @@ TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
             DrawLamp(p, entry.Glyph(), look, state == gsDisabled);
     }
     KeepOpaque(image, entry.transparent);
-    return TBitmap::FromImage(image);
+    return image;
+}
+
+TBitmap MakeGlyph(const TButtonArtEntry& entry, int state)
+{
+    return TBitmap::FromImage(DrawGlyph(entry, state, 1));
 }
 
 const TButtonArtEntry* FindEntry(const QString& name)
@@ -412,17 +422,31 @@ std::span<const TButtonArtEntry> ButtonArtTable()
     return kTable;
 }
 
+bool HasButtonArt(const QString& buttonName)
+{
+    return FindEntry(buttonName) != nullptr;
+}
+
 QRect ButtonBounds(const QString& buttonName)
 {
     return EntryOf(buttonName).bounds;
 }
 
-TBitmap ButtonGlyph(const QString& buttonName, int state)
+TBitmap ButtonGlyph(const QString& buttonName, int state, qreal ratio)
 {
-    EntryOf(buttonName);
+    const TButtonArtEntry& entry = EntryOf(buttonName);
     if (state < 0 || state >= GlyphStateCount)
         throw Exception(QStringLiteral("No glyph %1 for %2").arg(state).arg(buttonName));
-    return Cache().at(buttonName)[state];
+    TBitmap glyph = Cache().at(buttonName)[state];
+    if (ratio != 1) {
+        // Sharper copies for a screen of high density, drawn the first time a ratio asks for them.
+        static std::map<std::pair<qreal, QString>, std::array<QImage, GlyphStateCount>> sharp;
+        QImage& device = sharp[{ratio, buttonName}][state];
+        if (device.isNull())
+            device = DrawGlyph(entry, state, ratio);
+        glyph.SetDevice(device);
+    }
+    return glyph;
 }
 
 QColor ButtonTransparentColor(const QString& buttonName)

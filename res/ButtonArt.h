@@ -47,8 +47,12 @@ std::span<const TButtonArtEntry> ButtonArtTable();
 // The place and size of one button in its panel; throws Exception for a name not in the table.
 QRect ButtonBounds(const QString& buttonName);
 
-// The glyph of one button in one state; throws Exception for a name not in the table.
-TBitmap ButtonGlyph(const QString& buttonName, int state);
+// The glyph of one button in one state; throws Exception for a name not in the table. At a device
+// pixel ratio above 1 it carries a sharper copy drawn for that ratio (TBitmap::Device).
+TBitmap ButtonGlyph(const QString& buttonName, int state, qreal ratio = 1);
+
+// Whether the table has stored glyphs for a button of that name.
+bool HasButtonArt(const QString& buttonName);
 
 // The transparent colour of a button's glyphs; throws Exception for a name not in the table.
 QColor ButtonTransparentColor(const QString& buttonName);

@@ -1,5 +1,6 @@
 #include "res/TitleArt.h"
 
+#include "toolkit/Bitmap.h"
 #include "toolkit/Palette.h"
 
 #include <QFont>
@@ -44,9 +45,10 @@ QPainterPath PieceOutline()
 
 } // namespace
 
-QImage TitlePicture()
+QImage TitlePicture(qreal ratio)
 {
-    QImage image(TitlePictureWidth, TitlePictureHeight, QImage::Format_RGB32);
+    QImage image(DevicePixels(TitlePictureWidth, ratio), DevicePixels(TitlePictureHeight, ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(clTitle);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -109,7 +111,8 @@ QImage ApplicationIconImage(int size)
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int size : {64, 32})
+    // The largest for a task bar on a screen of high density.
+    for (int size : {128, 64, 32})
         icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
     return icon;
 }

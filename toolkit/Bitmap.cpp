@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -161,6 +162,31 @@ QImage TBitmap::ToImage() const
     return image_.convertToFormat(QImage::Format_RGB32);
 }
 
+const QImage& TBitmap::Device() const
+{
+    static const QImage none;
+    return device_ && device_->madeFor == image_.cacheKey() ? device_->image : none;
+}
+
+void TBitmap::SetDevice(QImage device)
+{
+    if (device.isNull() || device.devicePixelRatio() == 1)
+        device_.reset();
+    else
+        device_ = std::make_shared<const TDeviceCopy>(TDeviceCopy {std::move(device), image_.cacheKey()});
+}
+
+qreal TBitmap::DeviceRatio() const
+{
+    const QImage& device = Device();
+    return device.isNull() ? 1 : device.devicePixelRatio();
+}
+
+int DevicePixels(int logical, qreal ratio)
+{
+    return static_cast<int>(std::floor(logical * ratio + 0.5));
+}
+
 void Draw(TBitmap& dst, int x, int y, const TBitmap& src, Rop rop, QRgb monoBackground)
 {
     Draw(dst, x, y, src, QRect(0, 0, src.Width(), src.Height()), rop, monoBackground);
@@ -230,7 +256,10 @@ void Draw(QPainter& painter, int x, int y, const TBitmap& src, Rop rop)
     };
     const QPainter::CompositionMode old = painter.compositionMode();
     painter.setCompositionMode(modes[static_cast<int>(rop)]);
-    painter.drawImage(x, y, src.Monochrome() ? src.ToImage() : src.Image());
+    if (const QImage& device = src.Device(); !device.isNull())
+        painter.drawImage(QRect(x, y, src.Width(), src.Height()), device);
+    else
+        painter.drawImage(x, y, src.Monochrome() ? src.ToImage() : src.Image());
     painter.setCompositionMode(old);
 }
 

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QRgb>
 
+#include <memory>
+
 class QPainter;
 
 // The raster operations the game combines bitmaps with (D destination, S source).
@@ -56,15 +58,35 @@ public:
     // The pixels as a colour image (monochrome white as white).
     QImage ToImage() const;
 
+    // A sharper copy of the same picture for a screen with more device pixels than logical ones
+    // (a device pixel ratio above 1): its QImage carries that ratio, so a painter draws it over
+    // the bitmap's own logical rectangle. Sizes, pixels and raster operations are the bitmap's
+    // alone; the copy is only shown. It holds until the bitmap's pixels change in any way (a
+    // write through Image() included): then Device() is null again. Copies of the bitmap share it.
+    const QImage& Device() const;
+    // `device` null, or of a ratio of 1, drops the copy.
+    void SetDevice(QImage device);
+    // The ratio of the sharper copy; 1 without one.
+    qreal DeviceRatio() const;
+
     friend bool operator==(const TBitmap& a, const TBitmap& b)
     {
         return a.mono_ == b.mono_ && a.image_ == b.image_;
     }
 
 private:
+    struct TDeviceCopy {
+        QImage image;
+        qint64 madeFor; // the cache key of the pixels it shows
+    };
+
     bool mono_ = false;
     QImage image_;
+    std::shared_ptr<const TDeviceCopy> device_;
 };
+
+// A logical length in device pixels at a device pixel ratio, rounded to the nearest.
+int DevicePixels(int logical, qreal ratio);
 
 // Combines the whole of `src` (or `srcRect` of it) into `dst` with its top-left corner at
 // (x, y), clipped at every edge of both bitmaps. Monochrome white counts as all bits set and

@@ -31,6 +31,31 @@ void TForm::showEvent(QShowEvent* event)
         if (OnShow)
             OnShow(this);
     });
+    CheckDeviceRatio();
+}
+
+bool TForm::event(QEvent* event)
+{
+    const bool done = TWinControl::event(event);
+    // Qt before 6.6 tells a window's widgets of a new screen only; later ones also of a new ratio.
+    if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        || event->type() == QEvent::DevicePixelRatioChange
+#endif
+    )
+        CheckDeviceRatio();
+    return done;
+}
+
+void TForm::CheckDeviceRatio()
+{
+    if (!isVisible() || devicePixelRatio() == deviceRatio_)
+        return;
+    deviceRatio_ = devicePixelRatio();
+    Guarded([&] {
+        if (OnDeviceRatioChange)
+            OnDeviceRatioChange(this);
+    });
 }
 
 void TForm::hideEvent(QHideEvent* event)

@@ -3,7 +3,8 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/GraphicControl.h"
 
-// A windowless picture: drawn at its top-left, centred, or stretched over the control.
+// A windowless picture: drawn at its top-left, centred, or stretched over the control. Where the
+// picture has a sharper copy for the screen (TBitmap::Device), that copy is drawn in its place.
 class TImage : public TGraphicControl {
     Q_OBJECT
 public:

@@ -295,5 +295,8 @@ QImage TPictureReader::ReadWithQt(QSize atLeast)
     QImage image = qtReader_->read();
     if (image.isNull())
         DamagedPicture(path_);
+    // Qt's reader gives a file named "…@2x.png" a device pixel ratio of 2, and a painter would then
+    // draw the picture at half its size; a player's picture is just its pixels.
+    image.setDevicePixelRatio(1);
     return image;
 }

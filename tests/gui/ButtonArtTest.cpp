@@ -79,6 +79,46 @@ TEST(ButtonArt, UnknownButtonIsAnError)
     EXPECT_THROW(ButtonGlyph(QStringLiteral("GraphButtonGame"), GlyphStateCount), std::exception);
 }
 
+// For a screen of high density every glyph carries a copy drawn at the screen's ratio: the glyph
+// itself stays as it is, and the copy is the same face drawn with the finer pixels (its one-pixel
+// outline two device pixels wide at ratio 2, its label and pictogram not mere doubled pixels),
+// still without a pixel of the transparent colour.
+TEST(ButtonArt, SharperGlyphsAreDrawnAtTheScreensRatio)
+{
+    for (qreal ratio : {2.0, 1.5}) {
+        for (const TButtonArtEntry& entry : ButtonArtTable()) {
+            const QString name = QLatin1String(entry.name);
+            SCOPED_TRACE(entry.name);
+            int finer = 0; // 2 x 2 blocks that are not one colour
+            for (int state = 0; state < GlyphStateCount; ++state) {
+                const TBitmap glyph = ButtonGlyph(name, state, ratio);
+                const TBitmap plain = ButtonGlyph(name, state);
+                ASSERT_EQ(glyph, plain);
+                const QImage& sharp = glyph.Device();
+                ASSERT_EQ(sharp.devicePixelRatio(), ratio);
+                ASSERT_EQ(sharp.size(), QSize(DevicePixels(plain.Width(), ratio), DevicePixels(plain.Height(), ratio)));
+                const QRgb key = entry.transparent & 0x00FFFFFFu;
+                const QRgb outline = plain.Pixel(0, 0);
+                for (int y = 0; y < sharp.height(); ++y)
+                    for (int x = 0; x < sharp.width(); ++x) {
+                        ASSERT_NE(sharp.pixel(x, y) & 0x00FFFFFFu, key) << x << "," << y;
+                        const bool ring = x < 2 || y < 2 || x >= sharp.width() - 2 || y >= sharp.height() - 2;
+                        if (ratio == 2 && ring) {
+                            ASSERT_EQ(sharp.pixel(x, y), outline) << x << "," << y;
+                        }
+                        if (ratio == 2 && x % 2 == 0 && y % 2 == 0) {
+                            finer += sharp.pixel(x, y) != sharp.pixel(x + 1, y + 1)
+                                || sharp.pixel(x + 1, y) != sharp.pixel(x, y + 1);
+                        }
+                    }
+            }
+            if (ratio == 2) {
+                EXPECT_GT(finer, 20);
+            }
+        }
+    }
+}
+
 TEST(TitleArt, PictureAndIconHaveTheirSizes)
 {
     const QImage title = TitlePicture();
@@ -94,9 +134,23 @@ TEST(TitleArt, PictureAndIconHaveTheirSizes)
     EXPECT_GT(yellow, 200);
     EXPECT_EQ(title.pixelColor(0, 0), QColor(0, 102, 102));
 
+    // Drawn for a screen of device pixel ratio 2: twice the pixels, the same look.
+    const QImage sharp = TitlePicture(2);
+    EXPECT_EQ(sharp.size(), QSize(516, 64));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_EQ(sharp.pixelColor(0, 0), QColor(0, 102, 102));
+    int sharpYellow = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x) {
+            const QColor c = sharp.pixelColor(x, y);
+            sharpYellow += c.red() > 200 && c.green() > 200 && c.blue() < 120;
+        }
+    EXPECT_GT(sharpYellow, 3 * yellow);
+
     const QIcon icon = ApplicationIcon();
     EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(128, 128)));
     const QImage piece = ApplicationIconImage(64);
     EXPECT_EQ(qAlpha(piece.pixel(0, 63)), 0); // a corner outside the piece
     EXPECT_EQ(qAlpha(piece.pixel(32, 40)), 255);

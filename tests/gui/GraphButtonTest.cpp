@@ -444,6 +444,38 @@ TEST_F(GraphButtonTest, TransparentPixelsLeaveWhatLiesBelow)
     EXPECT_EQ(screen.pixel(26 + 9, 19) & 0x00FFFFFFu, 0x808000u);
 }
 
+// On a surface of device pixel ratio 2 a glyph with a sharper copy shows that copy pixel for pixel,
+// centred as the glyph is, with its pixels of the transparent colour leaving what lies below.
+TEST_F(GraphButtonTest, ASharperGlyphShowsPixelForPixelOnADenseSurface)
+{
+    auto* button = new TGraphButton(panel.get());
+    button->SetParent(panel.get());
+    button->SetBounds(20, 10, 24, 16); // the 20 x 12 glyph sits 2 pixels in and down
+    TBitmap glyph = Solid(20, 12, qRgb(255, 128, 0));
+    QImage sharp(40, 24, QImage::Format_RGB32);
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            sharp.setPixel(x, y, qRgb(x * 6, y * 10, 200));
+    sharp.setPixel(5, 7, qRgb(128, 128, 0)); // one device pixel of the transparent colour
+    sharp.setDevicePixelRatio(2);
+    glyph.SetDevice(sharp);
+    button->LoadGlyph(gsReleased, glyph);
+
+    QImage surface(panel->size() * 2, QImage::Format_RGB32);
+    surface.setDevicePixelRatio(2);
+    panel->render(&surface);
+    const QPoint at(2 * (20 + 2), 2 * (10 + 2));
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            ASSERT_EQ(surface.pixel(at + QPoint(x, y)), x == 5 && y == 7 ? kPanelColour : sharp.pixel(x, y))
+                << x << "," << y;
+    // The same glyph without its copy, on the same surface: its logical pixels doubled.
+    const TBitmap plain = Solid(20, 12, qRgb(255, 128, 0));
+    button->LoadGlyph(gsReleased, plain);
+    panel->render(&surface);
+    EXPECT_EQ(surface.pixel(at + QPoint(5, 7)), qRgb(255, 128, 0));
+}
+
 TEST_F(GraphButtonTest, StoredGlyphsKeepTheButtonsSize)
 {
     auto* quit = new TGraphButton(panel.get());
@@ -453,7 +485,13 @@ TEST_F(GraphButtonTest, StoredGlyphsKeepTheButtonsSize)
     EXPECT_EQ(quit->BoundsRect(), QRect(0, 6, 73, 42));
     EXPECT_EQ(quit->TransparentColor(), QColor(0, 128, 0));
     EXPECT_EQ(*quit->GetGlyph(gsPressed), ButtonGlyph(QStringLiteral("GraphButtonQuit"), gsPressed));
+    EXPECT_EQ(quit->GetGlyph(gsPressed)->DeviceRatio(), 1);
     EXPECT_THROW(LoadStoredGlyphs(*quit, QStringLiteral("GraphButtonNowhere")), Exception);
+    // For a screen of high density the same glyphs come with sharper copies; the size stays.
+    LoadStoredGlyphs(*quit, QStringLiteral("GraphButtonQuit"), 2);
+    EXPECT_EQ(quit->BoundsRect(), QRect(0, 6, 73, 42));
+    EXPECT_EQ(*quit->GetGlyph(gsPressed), ButtonGlyph(QStringLiteral("GraphButtonQuit"), gsPressed));
+    EXPECT_EQ(quit->GetGlyph(gsPressed)->Device().size(), QSize(146, 80));
 }
 
 } // namespace

@@ -68,8 +68,9 @@ protected:
         ownList.reset();
     }
 
-    // A picture whose every pixel differs from its neighbours, cut at a level.
-    void Cut(int level, int cols, int rows)
+    // A picture whose every pixel differs from its neighbours, cut at a level; at a device pixel
+    // ratio above 1 it carries a sharper copy of that ratio, whose every pixel differs too.
+    void Cut(int level, int cols, int rows, qreal ratio = 1)
     {
         Petals->SetLevel(static_cast<std::uint8_t>(level));
         const int cs = list->CellSize();
@@ -77,7 +78,19 @@ protected:
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x)
                 picture.SetPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x + y * 3) & 255));
+        GiveSharpCopy(ratio);
         list->Cut(&picture);
+    }
+
+    // Gives the picture a sharper copy for a screen of the device pixel ratio (none at 1).
+    void GiveSharpCopy(qreal ratio)
+    {
+        QImage sharp(DevicePixels(picture.Width(), ratio), DevicePixels(picture.Height(), ratio), QImage::Format_RGB32);
+        for (int y = 0; y < sharp.height(); ++y)
+            for (int x = 0; x < sharp.width(); ++x)
+                sharp.setPixel(x, y, qRgb((x * 3) & 255, (y * 11) & 255, (x * 5 + y) & 255));
+        sharp.setDevicePixelRatio(ratio);
+        picture.SetDevice(sharp);
     }
 
     QPoint Home(const TPiece* piece) const

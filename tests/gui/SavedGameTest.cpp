@@ -325,6 +325,48 @@ TEST_F(SavedGameTest, RoundTripRestoresEveryPieceOnTheSameAndOnAMovedGrid)
     }
 }
 
+// A saved game is in logical pixels: one saved on a screen of device pixel ratio 2 restores on a
+// plain screen and on one of ratio 1.5 to the same pieces, each made at the screen's ratio, and
+// saves again to the same bytes.
+TEST_F(SavedGameTest, AGameSavedAtOneRatioRestoresAtAnother)
+{
+    Cut(0, 4, 3, 2);
+    ASSERT_EQ(PuzzleList->FImageRatio, 2);
+    PuzzleList->Spill(true);
+    for (int i : {1, 5, 10}) {
+        TPiece* p = PuzzleList->Items(i);
+        p->SetParent(board);
+        p->MoveTo(Home(p) + QPoint(7 * i, 3));
+    }
+    std::vector<PieceState> saved;
+    for (int i = 0; i < PuzzleList->Count(); ++i)
+        saved.push_back(PieceState::Of(PuzzleList->Items(i)));
+    SaveGame(path, {QStringLiteral("/tmp/a.bmp"), 0, true});
+    const QByteArray bytes = ReadBytes(path);
+    const QString again = dir.filePath(QStringLiteral("again.puz"));
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        GiveSharpCopy(ratio);
+        PuzzleList->Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Load(path);
+        EXPECT_EQ(PuzzleList->FImageRatio, ratio);
+        ASSERT_EQ(PuzzleList->Count(), 12);
+        for (int i = 0; i < 12; ++i) {
+            const PieceState& before = saved[static_cast<std::size_t>(i)];
+            const PieceState got = PieceState::Of(PuzzleList->Items(i));
+            EXPECT_EQ(got.parent, before.parent) << i;
+            EXPECT_EQ(got.at, before.at) << i;
+            EXPECT_EQ(got.orientation, before.orientation) << i;
+            EXPECT_EQ(got.petals, before.petals) << i;
+            EXPECT_EQ(got.image.devicePixelRatio(), ratio) << i;
+            EXPECT_EQ(got.image.width(), DevicePixels(50, ratio)) << i;
+        }
+        SaveGame(again, {QStringLiteral("/tmp/a.bmp"), 0, true});
+        EXPECT_EQ(ReadBytes(again), bytes);
+    }
+}
+
 // The largest grid, every piece turned at random and most of them in the box: the file holds
 // exactly the lines of each piece in order, and loading it brings back every piece and pixel.
 TEST_F(SavedGameTest, ALargeTurnedGameRoundTripsByteForByte)

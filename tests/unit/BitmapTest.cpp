@@ -5,6 +5,9 @@
 
 #include <QPainter>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
@@ -186,5 +189,66 @@ TEST(RotateBitmap, OutOfRangeCountsAbortSilentlyAndLeaveTheBitmap)
         TBitmap copy = b;
         EXPECT_THROW(RotateBitmap(copy, quarters), EAbort) << quarters;
         EXPECT_EQ(copy, b);
+    }
+}
+
+namespace {
+
+QImage Sharp(QSize size, qreal ratio)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+// The sharper copy is shown only while it shows the bitmap's own pixels: any change to them, made
+// through the bitmap's calls or by writing its image, drops it; copies of the bitmap share it.
+TEST(Bitmap, ASharperCopyHoldsOnlyUntilThePixelsChange)
+{
+    const std::function<void(TBitmap&)> changes[] = {
+        [](TBitmap& b) { b.SetPixel(0, 0, kColourA); },
+        [](TBitmap& b) { b.FillRect(QRect(1, 1, 1, 1), kColourA); },
+        [](TBitmap& b) { b.SetSize(4, 3); },
+        [](TBitmap& b) { b.FreeImage(); },
+        [](TBitmap& b) { Draw(b, 0, 0, TBitmap::Colour(1, 1, kColourA), SRCCOPY); },
+        [](TBitmap& b) { RotateBitmap(b, 2); },
+        [](TBitmap& b) { b.Image().bits()[0] = 0; },
+        [](TBitmap& b) { QPainter(&b.Image()).fillRect(0, 0, 1, 1, Qt::red); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        TBitmap b = TBitmap::Colour(4, 3, kColourB);
+        b.SetDevice(Sharp(QSize(8, 6), 2));
+        ASSERT_EQ(b.DeviceRatio(), 2);
+        ASSERT_EQ(b.Device().size(), QSize(8, 6));
+        const TBitmap copy = b;
+        EXPECT_EQ(copy.DeviceRatio(), 2) << i;
+        changes[i](b);
+        EXPECT_TRUE(b.Device().isNull()) << i;
+        EXPECT_EQ(b.DeviceRatio(), 1) << i;
+        EXPECT_EQ(copy.DeviceRatio(), 2) << "the copy keeps its pixels, change " << i;
+    }
+    // A copy of ratio 1 or none is no sharper copy.
+    TBitmap b = TBitmap::Colour(4, 3, kColourB);
+    b.SetDevice(Sharp(QSize(4, 3), 1));
+    EXPECT_TRUE(b.Device().isNull());
+    b.SetDevice(Sharp(QSize(6, 5), 1.5));
+    EXPECT_EQ(b.DeviceRatio(), 1.5);
+    b.SetDevice(QImage());
+    EXPECT_TRUE(b.Device().isNull());
+}
+
+TEST(Bitmap, DevicePixelsRoundToTheNearest)
+{
+    struct Case {
+        int logical;
+        qreal ratio;
+        int device;
+    };
+    for (const Case& c : {Case {50, 1, 50}, Case {50, 2, 100}, Case {75, 1.5, 113}, Case {45, 1.5, 68},
+                          Case {-10, 1.5, -15}, Case {-15, 1.5, -22}, Case {33, 1.25, 41}}) {
+        EXPECT_EQ(DevicePixels(c.logical, c.ratio), c.device) << c.logical << " at " << c.ratio;
     }
 }

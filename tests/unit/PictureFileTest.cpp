@@ -313,6 +313,18 @@ TEST_F(PictureFileTest, PngAndJpegAreRecognisedByTheirContent)
     EXPECT_EQ(jpeg.Height(), 30);
 }
 
+// Qt's reader takes a name ending in "@2x" for artwork of a dense screen, which a painter draws at
+// half its size: a player's photo of that name (a screenshot, say) is still just its pixels.
+TEST_F(PictureFileTest, APictureNamedForADenseScreenIsJustItsPixels)
+{
+    const QImage image = Sample(QImage::Format_RGB32);
+    for (const char* name : {"shot@2x.png", "shot@3x.jpg"}) {
+        const TBitmap picture = LoadPictureFile(Save(name, image, QByteArray(name).endsWith("png") ? "PNG" : "JPEG"));
+        EXPECT_EQ(picture.Image().devicePixelRatio(), 1) << name;
+        EXPECT_EQ(picture.Width(), image.width()) << name;
+    }
+}
+
 TEST(ScaleChannelTest, EveryWidthReachesBothEndsAndRoundsToTheNearestLevel)
 {
     struct Case {
