@@ -606,7 +606,9 @@ TEST_F(SavedGameTest, SavingReplacesTheWholeOldFileOrNothingOfIt)
         SaveGame(path, broken);
         ADD_FAILURE() << "saved";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + path);
+        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось записать файл %1: в имени или значении есть знак, которого "
+                                              "файл не может хранить")
+                                   .arg(path));
     }
     EXPECT_EQ(ReadBytes(path), ExampleFile);
 
