@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Catalog.h"
+#include "app/GameSnapshot.h"
 #include "app/HintBar.h"
 #include "app/PetalChooser.h"
 #include "app/PlayClock.h"
@@ -155,6 +156,8 @@ public:
     };
     TPreparedPicture PreparePicture(const QString& fileName, int cellSize, QSize savedFit);
     void ShowPicture(TPreparedPicture picture);
+    // Where the grid of a picture of this fitted size lies on the board: centred on it.
+    QPoint CentredOrigin(QSize fitted);
     // The board's size as the "Game" page shows it, also while that page is hidden and so not
     // laid out by the window's own resizes.
     QSize BoardSize();
@@ -219,13 +222,20 @@ public:
     void GraphButtonEdgesClick(TObject* sender);
     // Writes the current game to a file, as "Сохранить игру" does, with `extra` keys after it.
     void SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra = {});
-    // Opens a saved game on the game page (state C or D); throws, in state A, when it cannot.
+    // Opens a saved game on the game page (state C or D). A file that cannot be restored throws
+    // an Exception naming it and the reason, and the held game, its page and its buttons stay.
     void LoadGameFrom(const QString& file);
     // Start-up step: the game held when the program last ended comes back, in state B. An
     // autosave that does not load is set aside and the player is told where it went.
     void RestoreAutoSave();
     // The player's data folder ("" for the standard one): where the autosave and records live.
     void UseDataFolder(const QString& folder);
+    // The held game as the autosave writes it, for the file `path`, with its picture, in memory.
+    TGameSnapshot SnapshotGame(const QString& path = QString());
+    // The autosave's own keys after a saved game's: the play clock, the game's kind, the stacking
+    // order.
+    void WriteGameExtras(TIniFile& ini);
+    void ReadGameExtras(const TIniFile& ini);
     // States B, C and D: a game that Continue and Save would take up.
     bool GameHeld() const;
     // Starts or stops the clock as the page, the game and the window's activation say.
@@ -253,6 +263,7 @@ private:
     void FinishTimedGame();
     // Tells the player once that the data folder cannot be used.
     void UserDataFailed(const QString& error);
+    void AutoSaveFailed(const QString& error);
 
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;

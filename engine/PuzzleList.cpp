@@ -44,6 +44,15 @@ private:
 
 } // namespace
 
+void CheckPuzzleMemory(long long cols, long long rows, int cellSize, int petalSize)
+{
+    const long long side = cellSize + 2LL * petalSize;
+    if (cols * rows * side * side > MaxPuzzlePixels)
+        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
+                            .arg(cols)
+                            .arg(rows));
+}
+
 TPuzzleList::TPuzzleList()
 {
     RegisterCursor(crHandPiece, PieceCursor(QStringLiteral("HANDPIECE")));
@@ -103,10 +112,7 @@ void TPuzzleList::CreatePieces(bool onBoard)
     const int side = cs + 2 * PetalSize();
     const long long cols = FPicture ? FPicture->Width() / cs : 0;
     const long long rows = FPicture ? FPicture->Height() / cs : 0;
-    if (cols * rows * side * side > MaxPuzzlePixels)
-        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
-                            .arg(cols)
-                            .arg(rows));
+    CheckPuzzleMemory(cols, rows, cs, PetalSize());
     if (!items_.empty())
         Clear();
     if (FBox)

@@ -514,8 +514,8 @@ TEST_F(SavedGameTest, FilesThatCannotBeReadLeaveTheCurrentGameAlone)
     };
     const Case cases[] = {
         {big, DamagedMessage},
-        {missing, QStringLiteral("Cannot open file ") + missing},
-        {folder, QStringLiteral("Cannot open file ") + folder},
+        {missing, QStringLiteral("Файл не найден")},
+        {folder, QStringLiteral("Файл не удаётся прочитать")},
     };
     for (const Case& c : cases) {
         try {
