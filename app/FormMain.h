@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAnimate;
@@ -108,6 +109,7 @@ public:
     QAction* ItemSetup = nullptr;
     QAction* ItemLoadImage = nullptr;
     QAction* ItemQuit = nullptr;
+    QAction* ItemUndo = nullptr; // Ctrl+Z: enabled while a discarded game can come back
     std::vector<QAction*> PopupMenuHotKeys;
 
     // The "Setup" page's catalog and petal chooser and the hint bar, made with the components.
@@ -249,6 +251,14 @@ public:
 
     TDialogs& Dialogs() { return *dialogs_; }
 
+    // One step back (GameUndo.cpp): a command that may replace the held game runs between
+    // BeginReplace and EndReplace (a TGameReplace does it); if it does replace a game in progress,
+    // Ctrl+Z brings that game back, once, as long as the new one has not changed.
+    void BeginReplace();
+    void EndReplace(bool replaced);
+    bool CanUndo() const { return undoGame_.has_value(); }
+    void ItemUndoClick(TObject* sender);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -264,6 +274,7 @@ private:
     // Tells the player once that the data folder cannot be used.
     void UserDataFailed(const QString& error);
     void AutoSaveFailed(const QString& error);
+    void DropUndo();
 
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;
@@ -273,6 +284,9 @@ private:
     std::unique_ptr<TRecords> records_;
     QString dataFolderWanted_;
     bool userDataTold_ = false;
+    std::optional<TGameSnapshot> undoGame_;
+    std::optional<TGameSnapshot> pendingUndo_; // taken by the outermost BeginReplace
+    int replacing_ = 0;
     std::unique_ptr<THintBar> hintBar_;
     std::unique_ptr<TCatalog> catalog_;
     std::unique_ptr<TPetalChooser> petalChooser_;

@@ -171,6 +171,7 @@ void TFormMain::AutoSaveFailed(const QString& error)
 
 void TFormMain::GameChanged()
 {
+    DropUndo();
     if (autoSave_)
         autoSave_->Schedule();
 }

@@ -3,6 +3,7 @@
 
 #include "app/CheckedGame.h"
 #include "app/Dialogs.h"
+#include "app/GameReplace.h"
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
@@ -145,6 +146,7 @@ void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
 
 void TFormMain::StartGame(const QString& fileName)
 {
+    TGameReplace replacing(*this);
     NotebookGame->Update();
     NotebookButtons->Update();
     int level = Petals->FLevel;
@@ -239,12 +241,15 @@ void TFormMain::GraphButtonLevelClick(TObject* sender)
     auto* level = dynamic_cast<TGraphButton*>(sender);
     if (!level || !level->Checked())
         return;
+    // A held game gives way to the setup page, or goes with its level.
+    TGameReplace replacing(*this);
     Petals->SetLevel(static_cast<std::uint8_t>(level->Tag));
     SwitchPage(false, 0);
 }
 
 void TFormMain::GraphButtonResetClick(TObject*)
 {
+    TGameReplace replacing(*this);
     ImageGame->Hide();
     PuzzleList->Cut(&ImageGame->Picture());
     PuzzleList->FBoard->SetEnabled(false);
@@ -258,6 +263,10 @@ void TFormMain::GraphButtonResetClick(TObject*)
 
 void TFormMain::GraphButtonSpillClick(TObject*)
 {
+    // Spilled pieces are a game in play, which another spill scatters.
+    std::optional<TGameReplace> replacing;
+    if (PuzzleList->FBoard->Enabled())
+        replacing.emplace(*this);
     HintBar().ShowAtOnce(kSpillWait);
     PuzzleList->Spill(GraphButtonRotate->Checked());
     HintBar().ClearText();
@@ -324,6 +333,7 @@ void TFormMain::LoadGameFrom(const QString& file)
         throw Exception(QStringLiteral("Не удалось восстановить игру из файла %1.\n%2")
                             .arg(QDir::toNativeSeparators(file), ExceptionMessage(std::current_exception())));
     }
+    TGameReplace replacing(*this);
     game.Play(*this);
     GameLoaded();
 }

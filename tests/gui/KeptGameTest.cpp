@@ -1,4 +1,5 @@
-// No game is lost: a write that fails, a file that cannot be restored.
+// No game is lost: a write that fails, a file that cannot be restored, a command that throws a
+// game in progress away.
 #include "GameExtrasFixture.h"
 
 #include "unit/WriteFault.h"
@@ -24,6 +25,8 @@ QStringList TemporaryFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
 }
+
+const QString kUndoHint = QStringLiteral("Ctrl+Z — вернуть прежнюю игру");
 
 class KeptGameTest : public GameExtrasTest {
 protected:
@@ -66,6 +69,8 @@ protected:
     {
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->AutoSave()->Pending(), 10000);
     }
+
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
 };
 
 } // namespace
@@ -281,9 +286,111 @@ TEST_F(KeptGameTest, ASavedGameThatCannotBeRestoredChangesNothing)
         EXPECT_GE(form->PlayClock.ElapsedMs(), 91'000);
         EXPECT_FALSE(form->AutoSave()->Pending());
         EXPECT_EQ(ReadAll(AutoSaveFile()), autosave);
+        EXPECT_FALSE(form->CanUndo());
     }
     // The game goes on from there.
     form->GraphButtonContinue->Click();
     EXPECT_EQ(Now(), held);
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
+}
+
+// Each command that throws a game in progress away: Ctrl+Z brings back that game, piece by piece,
+// with its pile and its clock, once.
+TEST_F(KeptGameTest, CtrlZBringsBackTheGameACommandThrewAway)
+{
+    const QString other = QDir(dir.path()).filePath("other.puz");
+    OpenPicture("sea/b.bmp");
+    dialogs->files = {other};
+    form->GraphButtonSave->Click();
+
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"cut again (F2)", [this] { Key(Qt::Key_F2); }},
+        {"spill again (F3)", [this] { Key(Qt::Key_F3); }},
+        {"another picture (Ctrl+Alt+L)", [this] { OpenPicture("sea/a.bmp"); }},
+        {"a catalog picture", [this] {
+             Key(Qt::Key_F10);
+             form->Catalog().DrawGridFiles()->SetRow(0);
+             form->GraphButtonGame->Click();
+         }},
+        {"a saved game restored", [&] {
+             Key(Qt::Key_F10);
+             dialogs->files = {other};
+             form->GraphButtonLoad->Click();
+         }},
+        {"another level", [this] {
+             Key(Qt::Key_F10);
+             form->GraphButtonLevelHigh->Click();
+         }},
+        {"the same level", [this] {
+             Key(Qt::Key_F10);
+             form->GraphButtonLevelLow->Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Key(Qt::Key_F10);
+        form->GraphButtonLevelLow->Click();
+        PlayAWhile();
+        const Game before = Now();
+        ASSERT_FALSE(form->CanUndo());
+
+        errors.clear();
+        c.run();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        // Gone, or given up (the same level keeps the pieces, but no longer as a game to continue).
+        ASSERT_TRUE(Now() != before || !form->GraphButtonContinue->Enabled());
+        EXPECT_TRUE(form->CanUndo());
+        EXPECT_EQ(form->HintBar().LabelHint()->Caption(), kUndoHint);
+
+        Undo();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(Now(), before);
+        EXPECT_GE(form->PlayClock.ElapsedMs(), 91'000);
+        EXPECT_LT(form->PlayClock.ElapsedMs(), 95'000);
+        EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
+        EXPECT_TRUE(form->GraphButtonContinue->Enabled());
+        EXPECT_TRUE(form->PanelImage->isEnabled());
+        EXPECT_FALSE(form->ImageGame->Visible());
+
+        // Once: the next Ctrl+Z has nothing to bring back.
+        EXPECT_FALSE(form->CanUndo());
+        Undo();
+        EXPECT_EQ(Now(), before);
+    }
+}
+
+TEST_F(KeptGameTest, CtrlZOffersNothingForAGameNotInProgressAndGoesOnceTheNewGameMoves)
+{
+    // A first game, a fresh cut spilled, a command that fails: nothing was thrown away.
+    OpenPicture("sea/a.bmp");
+    EXPECT_FALSE(form->CanUndo());
+    Key(Qt::Key_F3);
+    EXPECT_FALSE(form->CanUndo());
+    dialogs->files = {QDir(dir.path()).filePath("Pict/sea/missing.bmp")};
+    Guarded([this] { Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier); });
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(form->CanUndo());
+    EXPECT_NE(form->HintBar().LabelHint()->Caption(), kUndoHint);
+    Solve();
+    Key(Qt::Key_F2); // a solved picture cut again
+    EXPECT_FALSE(form->CanUndo());
+
+    // A game in play thrown away, then a move in the new one: that move is not thrown away for it.
+    OpenPicture("sea/c.bmp");
+    Key(Qt::Key_F3);
+    EXPECT_FALSE(form->CanUndo());
+    Move(0);
+    const std::vector<PieceState> thrownAway = Pieces();
+    Key(Qt::Key_F3);
+    ASSERT_TRUE(form->CanUndo());
+    Move(1);
+    EXPECT_FALSE(form->CanUndo());
+    const std::vector<PieceState> played = Pieces();
+    Undo();
+    EXPECT_EQ(Pieces(), played);
+    EXPECT_NE(Pieces(), thrownAway);
 }
