@@ -1,6 +1,7 @@
 #include "app/AutoSave.h"
 
 #include "toolkit/Errors.h"
+#include "toolkit/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +44,7 @@ QString SetFileAside(const QString& path)
 TAutoSave::TAutoSave(const QString& folder, TCallbacks callbacks, QObject* parent)
     : QObject(parent)
     , folder_(folder)
+    , slot_(folder)
     , callbacks_(std::move(callbacks))
 {
     timer_.setSingleShot(true);
@@ -51,7 +53,7 @@ TAutoSave::TAutoSave(const QString& folder, TCallbacks callbacks, QObject* paren
 
 bool TAutoSave::Exists() const
 {
-    return Enabled() && QFileInfo::exists(FileName());
+    return Enabled() && !FileName().isEmpty() && QFileInfo::exists(FileName());
 }
 
 void TAutoSave::Schedule()
@@ -74,25 +76,50 @@ void TAutoSave::Tick()
     SaveNow();
 }
 
-void TAutoSave::SaveNow()
+void TAutoSave::Failed(const QString& kind, const QString& error, bool tell)
+{
+    lastError_ = error;
+    if (!tell || told_.contains(kind))
+        return;
+    told_.insert(kind);
+    if (callbacks_.failed)
+        callbacks_.failed(error);
+}
+
+bool TAutoSave::SaveNow(bool tell)
 {
     timer_.stop();
     if (!Enabled())
-        return;
+        return true;
     if (!callbacks_.held || !callbacks_.held()) {
         Remove();
-        return;
+        return true;
+    }
+    const QString file = slot_.Take();
+    if (file.isEmpty()) {
+        Failed(QStringLiteral("slot"),
+               QStringLiteral("В папке %1 не удалось занять файл автосохранения").arg(QDir::toNativeSeparators(folder_)),
+               tell);
+        return false;
     }
     QElapsedTimer cost;
     cost.start();
+    bool written = false;
     try {
-        callbacks_.write(FileName());
+        callbacks_.write(file);
+        written = true;
+        told_.clear();
+        lastError_.clear();
+    } catch (const EWriteFailed& e) {
+        // A kind is what failed and why, wherever: a full disk is one kind however often it fills.
+        Failed(QStringLiteral("%1:%2").arg(static_cast<int>(e.Step())).arg(e.Error()), e.Message(), tell);
     } catch (...) {
-        if (callbacks_.failed)
-            callbacks_.failed(ExceptionMessage(std::current_exception()));
+        const QString error = ExceptionMessage(std::current_exception());
+        Failed(error, error, tell);
     }
     lastCostMs_ = cost.elapsed();
     sinceWrite_.start();
+    return written;
 }
 
 void TAutoSave::Remove()

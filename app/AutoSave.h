@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/AutoSaveSlot.h"
+
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -18,7 +21,10 @@ QString SetFileAside(const QString& path);
 // Keeps the held game in a file of its own: written a few seconds after the last change, and at
 // once when asked (on quitting). The game itself is written by the owner's `write`; `held` says
 // whether there is a game to keep, `busy` that the player is in the middle of something (a drag)
-// that a write must not interrupt.
+// that a write must not interrupt. The file is this running copy's own (TAutoSaveSlot).
+//
+// A write that fails leaves the file before it whole and is tried again at the next change; each
+// kind of failure is told once (through `failed`), until a write succeeds again.
 class TAutoSave : public QObject {
     Q_OBJECT
 public:
@@ -33,18 +39,26 @@ public:
     TAutoSave(const QString& folder, TCallbacks callbacks, QObject* parent = nullptr);
 
     static constexpr int DefaultDelayMs = 3000;
-    static QString FileNameIn(const QString& folder) { return folder + QStringLiteral("/autosave.puz"); }
+    // The file of a copy running alone.
+    static QString FileNameIn(const QString& folder) { return TAutoSaveSlot::FileNameIn(folder); }
 
     bool Enabled() const { return !folder_.isEmpty(); }
-    QString FileName() const { return Enabled() ? FileNameIn(folder_) : QString(); }
+    // The file this copy writes; "" until it has taken one.
+    QString FileName() const { return slot_.FileName(); }
     bool Exists() const;
+    // Start-up: takes the most recent game that no running copy holds (TAutoSaveSlot), which
+    // this copy then keeps writing; "" when there is none.
+    QString TakeLeftGame() { return Enabled() ? slot_.TakeLeftGame() : QString(); }
 
     // A change of the game: the next write comes a few seconds after the last change, and never
     // sooner after the previous write than a multiple of what that write cost.
     void Schedule();
     bool Pending() const { return timer_.isActive(); }
-    // Writes the held game now, or removes the file when no game is held; the timer stops.
-    void SaveNow();
+    // Writes the held game now, or removes the file when no game is held; the timer stops. False
+    // when the write failed; a failure is told through `failed` only when `tell` and of a kind
+    // not told yet. LastError() says what failed.
+    bool SaveNow(bool tell = true);
+    QString LastError() const { return lastError_; }
     void Remove();
     // Stops a pending write (the file on disk already holds the game).
     void Cancel() { timer_.stop(); }
@@ -53,10 +67,14 @@ public:
 
 private:
     void Tick();
+    void Failed(const QString& kind, const QString& error, bool tell);
 
     QString folder_;
+    TAutoSaveSlot slot_;
     TCallbacks callbacks_;
     QTimer timer_;
     qint64 lastCostMs_ = 0;
     QElapsedTimer sinceWrite_;
+    QString lastError_;
+    QSet<QString> told_; // the kinds of failure told since the last write that worked
 };

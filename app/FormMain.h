@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Catalog.h"
+#include "app/GameSnapshot.h"
 #include "app/HintBar.h"
 #include "app/PetalChooser.h"
 #include "app/PlayClock.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAnimate;
@@ -107,6 +109,7 @@ public:
     QAction* ItemSetup = nullptr;
     QAction* ItemLoadImage = nullptr;
     QAction* ItemQuit = nullptr;
+    QAction* ItemUndo = nullptr; // Ctrl+Z: enabled while a discarded game can come back
     std::vector<QAction*> PopupMenuHotKeys;
 
     // The "Setup" page's catalog and petal chooser and the hint bar, made with the components.
@@ -157,6 +160,8 @@ public:
     };
     TPreparedPicture PreparePicture(const QString& fileName, int cellSize, QSize savedFit);
     void ShowPicture(TPreparedPicture picture);
+    // Where the grid of a picture of this fitted size lies on the board: centred on it.
+    QPoint CentredOrigin(QSize fitted);
     // The board's size as the "Game" page shows it, also while that page is hidden and so not
     // laid out by the window's own resizes.
     QSize BoardSize();
@@ -221,13 +226,20 @@ public:
     void GraphButtonEdgesClick(TObject* sender);
     // Writes the current game to a file, as "Сохранить игру" does, with `extra` keys after it.
     void SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra = {});
-    // Opens a saved game on the game page (state C or D); throws, in state A, when it cannot.
+    // Opens a saved game on the game page (state C or D). A file that cannot be restored throws
+    // an Exception naming it and the reason, and the held game, its page and its buttons stay.
     void LoadGameFrom(const QString& file);
     // Start-up step: the game held when the program last ended comes back, in state B. An
     // autosave that does not load is set aside and the player is told where it went.
     void RestoreAutoSave();
     // The player's data folder ("" for the standard one): where the autosave and records live.
     void UseDataFolder(const QString& folder);
+    // The held game as the autosave writes it, for the file `path`, with its picture, in memory.
+    TGameSnapshot SnapshotGame(const QString& path = QString());
+    // The autosave's own keys after a saved game's: the play clock, the game's kind, the stacking
+    // order.
+    void WriteGameExtras(TIniFile& ini);
+    void ReadGameExtras(const TIniFile& ini);
     // States B, C and D: a game that Continue and Save would take up.
     bool GameHeld() const;
     // Starts or stops the clock as the page, the game and the window's activation say.
@@ -245,6 +257,14 @@ public:
     // with Ctrl+V (FormMainDrop.cpp): each opens as the command for it would open that file.
     QAction* ItemPaste = nullptr;
     void ItemPasteClick(TObject* sender);
+
+    // One step back (GameUndo.cpp): a command that may replace the held game runs between
+    // BeginReplace and EndReplace (a TGameReplace does it); if it does replace a game in progress,
+    // Ctrl+Z brings that game back, once, as long as the new one has not changed.
+    void BeginReplace();
+    void EndReplace(bool replaced);
+    bool CanUndo() const { return undoGame_.has_value(); }
+    void ItemUndoClick(TObject* sender);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -265,6 +285,8 @@ private:
     void UserDataFailed(const QString& error);
     // Whether a file dragged over the window now would be taken: a game in hand is not left.
     bool TakesDrops() const;
+    void AutoSaveFailed(const QString& error);
+    void DropUndo();
 
     QString programDir_;
     std::shared_ptr<TDialogs> dialogs_;
@@ -274,6 +296,9 @@ private:
     std::unique_ptr<TRecords> records_;
     QString dataFolderWanted_;
     bool userDataTold_ = false;
+    std::optional<TGameSnapshot> undoGame_;
+    std::optional<TGameSnapshot> pendingUndo_; // taken by the outermost BeginReplace
+    int replacing_ = 0;
     std::unique_ptr<THintBar> hintBar_;
     std::unique_ptr<TCatalog> catalog_;
     std::unique_ptr<TPetalChooser> petalChooser_;

@@ -278,4 +278,7 @@ void TFormMain::CreateHotKeys()
                      QKeySequence(Qt::CTRL | Qt::Key_V), &TFormMain::ItemPasteClick);
     ItemQuit = item("ItemQuit", QStringLiteral("Вы&ход"), QStringLiteral("Завершить работу программы"),
                     QKeySequence(Qt::ALT | Qt::Key_X), &TFormMain::GraphButtonQuitClick);
+    ItemUndo = item("ItemUndo", QStringLiteral("&Вернуть прежнюю игру"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    &TFormMain::ItemUndoClick);
+    ItemUndo->setEnabled(false);
 }

@@ -145,10 +145,16 @@ void TFormMain::FormCloseQuery(TObject*, bool& canClose)
 {
     canClose = Dialogs().Confirm(this, QStringLiteral("Вы хотите покинуть Qarvelo?"));
     if (canClose) {
-        // The held game is kept for the next start; a failure is not worth a question now.
+        // The held game is kept for the next start. If it cannot be, the player may stay and
+        // save it elsewhere.
         userDataTold_ = true;
-        if (autoSave_)
-            autoSave_->SaveNow();
+        if (autoSave_ && !autoSave_->SaveNow(false)) {
+            canClose = Dialogs().Confirm(this, QStringLiteral("Игра не сохранилась для следующего запуска.\n%1.\n"
+                                                              "Выйти всё равно?")
+                                                   .arg(autoSave_->LastError()));
+            if (!canClose)
+                return;
+        }
         showMinimized();
         // Closing the main window ends the program, whichever other windows are still open.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);

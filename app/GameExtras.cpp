@@ -3,12 +3,15 @@
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
+#include "app/CheckedGame.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/Piece.h"
 #include "engine/PuzzleList.h"
 #include "engine/SavedGame.h"
+#include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Panel.h"
@@ -99,16 +102,10 @@ void TFormMain::UseDataFolder(const QString& folder)
     dataFolderWanted_ = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
     const QString usable = UserDataFolder(dataFolderWanted_);
     TAutoSave::TCallbacks callbacks;
+    // The same snapshot that Ctrl+Z keeps in memory.
     callbacks.write = [this](const QString& path) {
-        SaveGameTo(path, [this](TIniFile& ini) {
-            const qint64 ms = std::min<qint64>(PlayClock.ElapsedMs(), std::numeric_limits<int>::max());
-            ini.WriteInteger(kAutoSaveSection, kPlayTimeKey, static_cast<int>(ms));
-            ini.WriteInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals);
-            ini.WriteBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
-            ini.WriteBool(kAutoSaveSection, kTimedKey, FGameTimed);
-            WriteStack(ini, kBoardStack, PuzzleList->FBoard);
-            WriteStack(ini, kBoxStack, PuzzleList->FBox);
-        });
+        THourGlass hourglass;
+        SnapshotGame(path).Game.UpdateFile();
     };
     callbacks.held = [this] { return GameHeld(); };
     // A held button means a piece in hand (or a drag under way): the write waits.
@@ -116,7 +113,7 @@ void TFormMain::UseDataFolder(const QString& folder)
         return TControl::CaptureControl() != nullptr || TControl::Dragging()
             || QGuiApplication::mouseButtons() != Qt::NoButton;
     };
-    callbacks.failed = [this](const QString& error) { UserDataFailed(error); };
+    callbacks.failed = [this](const QString& error) { AutoSaveFailed(error); };
     autoSave_ = std::make_unique<TAutoSave>(usable, std::move(callbacks));
     records_ = std::make_unique<TRecords>(usable);
 }
@@ -132,8 +129,49 @@ void TFormMain::UserDataFailed(const QString& error)
     Tell(text + QStringLiteral(".\nИгра продолжается, но без автосохранения и рекордов."));
 }
 
+TGameSnapshot TFormMain::SnapshotGame(const QString& path)
+{
+    TGameSnapshot snapshot {
+        MakeSavedGame(path, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled(), FScaledFit},
+                      [this](TIniFile& ini) { WriteGameExtras(ini); }),
+        FormThumbnail ? FormThumbnail->Image->Picture() : TBitmap(),
+        ImageGame->Picture(),
+        !FScaledFit.isEmpty(),
+    };
+    return snapshot;
+}
+
+void TFormMain::WriteGameExtras(TIniFile& ini)
+{
+    const qint64 ms = std::min<qint64>(PlayClock.ElapsedMs(), std::numeric_limits<int>::max());
+    ini.WriteInteger(kAutoSaveSection, kPlayTimeKey, static_cast<int>(ms));
+    ini.WriteInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals);
+    ini.WriteBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
+    ini.WriteBool(kAutoSaveSection, kTimedKey, FGameTimed);
+    WriteStack(ini, kBoardStack, PuzzleList->FBoard);
+    WriteStack(ini, kBoxStack, PuzzleList->FBox);
+}
+
+void TFormMain::ReadGameExtras(const TIniFile& ini)
+{
+    PlayClock.SetElapsedMs(std::max(0, ini.ReadInteger(kAutoSaveSection, kPlayTimeKey, 0)));
+    FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
+    FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
+    FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+    ReadStack(ini, kBoardStack, PuzzleList->FBoard);
+    ReadStack(ini, kBoxStack, PuzzleList->FBox);
+}
+
+void TFormMain::AutoSaveFailed(const QString& error)
+{
+    Tell(QStringLiteral("Игра не сохранилась на случай сбоя.\n%1.\nИгра продолжается; сохранить её программа "
+                        "попробует снова после следующего хода.")
+             .arg(error));
+}
+
 void TFormMain::GameChanged()
 {
+    DropUndo();
     if (autoSave_)
         autoSave_->Schedule();
 }
@@ -157,28 +195,27 @@ void TFormMain::RestoreAutoSave()
         UserDataFailed(QString());
         return;
     }
-    if (!autoSave_->Exists())
+    // The most recent game no running copy holds; this copy keeps it from now on.
+    const QString file = autoSave_->TakeLeftGame();
+    if (file.isEmpty())
         return;
-    const QString file = autoSave_->FileName();
     try {
+        THourGlass hourglass;
+        const TIniFile ini = OpenSavedGame(file);
         // Only our own writer makes the file, and it always ends with its own section: a file
         // without it is damaged, however little of it is missing.
-        if (!OpenSavedGame(file).ValueExists(kAutoSaveSection, kPlayTimeKey))
+        if (!ini.ValueExists(kAutoSaveSection, kPlayTimeKey))
             throw Exception(QStringLiteral("Файл головоломки испорчен"));
-        LoadGameFrom(file);
-        const TIniFile ini(file);
-        PlayClock.SetElapsedMs(std::max(0, ini.ReadInteger(kAutoSaveSection, kPlayTimeKey, 0)));
-        FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
-        FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
-        FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
-        ReadStack(ini, kBoardStack, PuzzleList->FBoard);
-        ReadStack(ini, kBoxStack, PuzzleList->FBox);
+        TCheckedGame game = TCheckedGame::Check(*this, ini);
+        game.Play(*this);
+        GameLoaded();
+        ReadGameExtras(ini);
         // State B: the setup page, one click from the game.
         GraphButtonSetupClick(nullptr);
         SwitchPage(true, 0);
         ShowPlayTime();
     } catch (...) {
-        // LoadGameFrom has gone back to state A. The file is kept, out of the way.
+        // Still in state A. The file is kept, out of the way.
         const QString reason = ExceptionMessage(std::current_exception());
         autoSave_->Cancel();
         const QString aside = SetFileAside(file);
@@ -225,7 +262,7 @@ void TFormMain::FinishTimedGame()
             outcome = records_->Offer(FGameKind, seconds);
         } catch (const std::exception&) {
             // Kept for this session all the same.
-            UserDataFailed(ExceptionMessage(std::current_exception()));
+            Tell(QStringLiteral("Рекорд не удалось сохранить.\n%1.").arg(ExceptionMessage(std::current_exception())));
             outcome.Record = !outcome.Best || seconds < *outcome.Best;
         }
         if (outcome.Record)

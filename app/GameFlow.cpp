@@ -1,14 +1,15 @@
 // Commands of a game and the moves between the "Setup" and "Game" pages.
 #include "app/FormMain.h"
 
+#include "app/CheckedGame.h"
 #include "app/DevicePicture.h"
 #include "app/Dialogs.h"
+#include "app/GameReplace.h"
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/PuzzleList.h"
 #include "engine/SavedGame.h"
-#include "res/PetalMasks.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
@@ -36,36 +37,6 @@ const QString kOpenGameTitle = QStringLiteral("Загрузить игру");
 const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
 const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
 const QString kSpillWait = QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов...");
-
-// The petal size of a level, read off its first mask as the petal set does, so that a picture can
-// be measured for the checked level before that level is applied.
-int LevelPetalSize(int level)
-{
-    TBitmap mask;
-    if (level < 0 || level >= static_cast<int>(LevelResNames.size())
-        || !FindPetalMask(LevelResNames[static_cast<std::size_t>(level)] + QStringLiteral("1"), mask))
-        throw Exception(QStringLiteral("List index out of bounds (0)"));
-    return mask.Width();
-}
-
-// A cell is three petals wide, as the petal set's side bitmaps are.
-int LevelCellSize(int level)
-{
-    return 3 * LevelPetalSize(level);
-}
-
-// The cut refuses a puzzle whose piece images would not fit in memory; a new picture is measured
-// against the same limit before the held game is given up for it.
-void CheckPuzzleMemory(const QString& fileName, QSize fitted, int level)
-{
-    const long long petal = LevelPetalSize(level), cell = LevelCellSize(level), side = cell + 2 * petal;
-    const long long cols = fitted.width() / cell, rows = fitted.height() / cell;
-    if (cols * rows * side * side > MaxPuzzlePixels)
-        throw Exception(QStringLiteral("Картинка %1 слишком велика: %2 × %3 элементов не поместятся в памяти")
-                            .arg(fileName)
-                            .arg(cols)
-                            .arg(rows));
-}
 
 // Where a file dialog starts: the folder of the last file of its kind, else the player's own
 // folder for that kind, else the home folder.
@@ -161,13 +132,18 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     ImageGame->Picture() = std::move(picture.Fitted);
     ImageGame->PictureChanged();
     FScaledFit = picture.Scaled ? fitted : QSize();
-    const QSize board = BoardSize();
-    PuzzleList->SetOrigin(QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2));
+    PuzzleList->SetOrigin(CentredOrigin(fitted));
     // The hint shows the picture as loaded, not as fitted.
     if (FormThumbnail) {
         FormThumbnail->Image->Picture() = std::move(picture.Loaded);
         FormThumbnail->Image->PictureChanged();
     }
+}
+
+QPoint TFormMain::CentredOrigin(QSize fitted)
+{
+    const QSize board = BoardSize();
+    return QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2);
 }
 
 void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
@@ -180,6 +156,7 @@ void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
 
 void TFormMain::StartGame(const QString& fileName)
 {
+    TGameReplace replacing(*this);
     NotebookGame->Update();
     NotebookButtons->Update();
     int level = Petals->FLevel;
@@ -192,8 +169,10 @@ void TFormMain::StartGame(const QString& fileName)
     TPreparedPicture picture;
     {
         THourGlass hourglass;
-        picture = PreparePicture(fileName, LevelCellSize(level), QSize());
-        CheckPuzzleMemory(fileName, QSize(picture.Fitted.Width(), picture.Fitted.Height()), level);
+        const TLevelMeasures measures = MeasureLevel(level);
+        picture = PreparePicture(fileName, measures.CellSize, QSize());
+        CheckPuzzleMemory(picture.Fitted.Width() / measures.CellSize, picture.Fitted.Height() / measures.CellSize,
+                          measures.CellSize, measures.PetalSize, fileName);
     }
     ApplyLevel();
     FImageFile = fileName;
@@ -272,12 +251,15 @@ void TFormMain::GraphButtonLevelClick(TObject* sender)
     auto* level = dynamic_cast<TGraphButton*>(sender);
     if (!level || !level->Checked())
         return;
+    // A held game gives way to the setup page, or goes with its level.
+    TGameReplace replacing(*this);
     Petals->SetLevel(static_cast<std::uint8_t>(level->Tag));
     SwitchPage(false, 0);
 }
 
 void TFormMain::GraphButtonResetClick(TObject*)
 {
+    TGameReplace replacing(*this);
     ImageGame->Hide();
     PuzzleList->Cut(&ImageGame->Picture());
     PuzzleList->FBoard->SetEnabled(false);
@@ -291,6 +273,10 @@ void TFormMain::GraphButtonResetClick(TObject*)
 
 void TFormMain::GraphButtonSpillClick(TObject*)
 {
+    // Spilled pieces are a game in play, which another spill scatters.
+    std::optional<TGameReplace> replacing;
+    if (PuzzleList->FBoard->Enabled())
+        replacing.emplace(*this);
     HintBar().ShowAtOnce(kSpillWait);
     PuzzleList->Spill(GraphButtonRotate->Checked());
     HintBar().ClearText();
@@ -345,26 +331,19 @@ void TFormMain::GraphButtonLoadClick(TObject*)
 void TFormMain::LoadGameFrom(const QString& file)
 {
     THourGlass hourglass;
+    TCheckedGame game;
     try {
-        TIniFile ini = OpenSavedGame(file);
-        const TGameHeader header = ReadGameHeader(ini);
-        PuzzleList->Clear();
-        ImageGame->Hide();
-        Petals->SetLevel(static_cast<std::uint8_t>(header.Level));
-        SwitchPage(true, 1);
-        FImageFile = header.Image;
-        FScaledFit = QSize();
-        if (!FImageFile.isEmpty()) {
-            LoadPicture(FImageFile, header.Fitted);
-            PuzzleList->LoadFromIni(ini, &ImageGame->Picture());
-        }
-        PuzzleList->FBoard->SetEnabled(header.Spilled);
-    } catch (...) {
-        // Nothing half-loaded stays: back to the setup page without a game.
-        PuzzleList->Clear();
-        ImageGame->Hide();
-        SwitchPage(false, 0);
-        throw;
+        const TIniFile ini = OpenSavedGame(file);
+        if (!IsSavedGame(ini))
+            throw Exception(QFileInfo(file).size() == 0 ? QStringLiteral("Файл пуст")
+                                                        : QStringLiteral("Файл не является сохранённой игрой"));
+        game = TCheckedGame::Check(*this, ini);
+    } catch (const std::exception&) {
+        // Refused whole: the held game, its page and its buttons stay as they are.
+        throw Exception(QStringLiteral("Не удалось восстановить игру из файла %1.\n%2")
+                            .arg(QDir::toNativeSeparators(file), ExceptionMessage(std::current_exception())));
     }
+    TGameReplace replacing(*this);
+    game.Play(*this);
     GameLoaded();
 }

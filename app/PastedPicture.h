@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -11,6 +10,3 @@
 // name is taken). Returns the file's path; throws Exception when it cannot be written.
 QString KeepPastedPicture(const QImage& image, const QString& folder, const QDateTime& when);
 
-// Writes `bytes` as the file `path`, whole or not at all: into a temporary file beside it, every
-// write checked, flushed to the disk, then renamed over `path`. Throws Exception naming the file.
-void WriteFileWhole(const QString& path, const QByteArray& bytes);

@@ -3,6 +3,7 @@
 #include "app/AutoSave.h"
 #include "engine/Petals.h"
 #include "toolkit/Errors.h"
+#include "toolkit/FileLock.h"
 #include "toolkit/IniFile.h"
 
 #include <QFileInfo>
@@ -19,6 +20,9 @@ const QString kSeconds = QStringLiteral("Seconds");
 
 // No records file holds more: a bigger count is damage, not a history of play.
 constexpr int kMaxEntries = 100000;
+
+// How long a record waits for another copy writing its own: far longer than a write takes.
+constexpr int kLockWaitMs = 5000;
 
 } // namespace
 
@@ -40,6 +44,7 @@ void TRecords::Load()
     const QString file = FileName();
     if (!QFileInfo::exists(file))
         return;
+    std::vector<TEntry> read;
     try {
         const TIniFile ini(file);
         const int count = ini.ReadInteger(kIndex, kCount, -1);
@@ -58,19 +63,24 @@ void TRecords::Load()
             if (entry.Kind.Image.isEmpty() || entry.Kind.Level < 0 || entry.Kind.Level > lvLow || entry.Kind.Petals < 0
                 || (turning != 0 && turning != 1) || entry.Seconds < 0 || entry.Seconds > MaxSeconds)
                 continue;
-            bool duplicate = false;
-            for (TEntry& known : entries_) {
-                if (known.Kind == entry.Kind) {
-                    known.Seconds = std::min(known.Seconds, entry.Seconds);
-                    duplicate = true;
-                }
-            }
-            if (!duplicate)
-                entries_.push_back(entry);
+            read.push_back(entry);
         }
     } catch (const std::exception&) {
-        entries_.clear();
+        // What this copy holds stays; the file is kept, out of the way.
         setAside_ = SetFileAside(file);
+        return;
+    }
+    // Merged with what is known: the better time of a kind wins, wherever it comes from.
+    for (const TEntry& entry : read) {
+        bool known = false;
+        for (TEntry& mine : entries_) {
+            if (mine.Kind == entry.Kind) {
+                mine.Seconds = std::min(mine.Seconds, entry.Seconds);
+                known = true;
+            }
+        }
+        if (!known)
+            entries_.push_back(entry);
     }
 }
 
@@ -102,6 +112,16 @@ std::optional<int> TRecords::Best(const TGameKind& kind) const
 
 TRecords::TOutcome TRecords::Offer(const TGameKind& kind, int seconds)
 {
+    // Another running copy may have written records since this one read them: they are read
+    // again, under a lock that keeps its writes out until this one is written.
+    TFileLock lock(folder_ + QStringLiteral("/.records.ini.lock"));
+    if (!folder_.isEmpty()) {
+        // A folder that takes no lock file takes no records file either: the write says why.
+        if (!lock.Lock(kLockWaitMs) && lock.Opened())
+            throw Exception(QStringLiteral("Не удалось записать рекорд в файл %1: его держит другая копия игры")
+                                .arg(FileName()));
+        Load();
+    }
     TOutcome outcome;
     outcome.Best = Best(kind);
     seconds = std::clamp(seconds, 0, MaxSeconds);

@@ -17,7 +17,9 @@ struct TGameKind {
 
 // The best times, kept in a small INI file in the player's data folder and written whole, through
 // a temporary file, after every new record. A file that cannot be read as a records file is set
-// aside and the table starts empty; entries with values no game can have are skipped.
+// aside and the table starts empty; entries with values no game can have are skipped. Copies of
+// the game running at once share the file: each new record is merged with the file as it stands,
+// read again under a lock (".records.ini.lock"), so that no copy's best time is lost.
 class TRecords {
 public:
     // The longest time kept: anything beyond is taken for damage.
@@ -38,8 +40,8 @@ public:
         bool Record = false;            // the time is the best for its kind (also the first one)
         std::optional<int> Best;        // the best time before this one
     };
-    // Counts a finished game. A record is saved at once; throws Exception when it cannot be
-    // written, the table in memory holding it all the same.
+    // Counts a finished game against the best times of every copy. A record is saved at once;
+    // throws Exception when it cannot be written, the table in memory holding it all the same.
     TOutcome Offer(const TGameKind& kind, int seconds);
 
 private:

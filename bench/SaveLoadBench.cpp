@@ -1,10 +1,13 @@
 // Saves and loads a game of a 1920 x 1080 picture at level HIGH (64 x 36 = 2304 pieces), spilled
 // with turns and partly put back on the board; compares the load with the cut it contains and
-// the save with writing the same bytes through a temporary file renamed over the target.
+// the save with writing the same bytes through the writer every file of the game goes through (a
+// temporary file synced and renamed over the target, the folder synced), and shows what a plain
+// QSaveFile, which syncs nothing, takes for them.
 #include "BenchSupport.h"
 
 #include "engine/Piece.h"
 #include "engine/SavedGame.h"
+#include "toolkit/WholeFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +42,7 @@ int main(int argc, char** argv)
         const QString copyPath = dir.filePath(QStringLiteral("copy.puz"));
 
         // Each round cuts a new game, restores the saved one over it and saves that again (the
-        // same bytes), then writes those bytes plainly.
+        // same bytes), then writes those bytes plainly, and with a QSaveFile.
         const std::vector<double> ms = MedianMsTakingTurns(runs, {
             [&] { game.Cut(); },
             [&] {
@@ -50,13 +53,14 @@ int main(int argc, char** argv)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             },
             [&] { SaveGame(path, header); },
+            [&] { WriteWholeFile(copyPath, bytes); },
             [&] {
                 QSaveFile file(copyPath);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(copyPath));
             },
         });
-        const double cut = ms[0], load = ms[1], save = ms[2], write = ms[3];
+        const double cut = ms[0], load = ms[1], save = ms[2], write = ms[3], saveFile = ms[4];
         QFile again(path);
         if (!again.open(QIODevice::ReadOnly) || again.readAll() != bytes)
             std::fprintf(stderr, "the restored game was saved with other bytes\n");
@@ -67,6 +71,7 @@ int main(int argc, char** argv)
         Print("load_ms", load);
         Print("load_to_cut_ratio", load / cut);
         Print("write_ms", write);
+        Print("qsavefile_ms", saveFile);
         Print("save_ms", save);
         Print("save_to_write_ratio", save / write);
     }

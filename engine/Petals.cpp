@@ -98,3 +98,18 @@ int TPetals::RandomPetal() const
     const int magnitude = (FSelected >= 1 && FSelected <= ShapeCount()) ? FSelected : Random(ShapeCount()) + 1;
     return Random(2) == 0 ? -magnitude : magnitude;
 }
+
+TLevelMeasures MeasureLevel(int level)
+{
+    TLevelMeasures measures;
+    TBitmap mask;
+    if (level < 0 || level >= static_cast<int>(LevelResNames.size())
+        || !FindPetalMask(LevelResNames[static_cast<std::size_t>(level)] + QStringLiteral("1"), mask))
+        throw Exception(QStringLiteral("List index out of bounds (0)"));
+    // As SetLevel turns a mask into its sides: a top side is three masks wide and one deep.
+    measures.CellSize = 3 * mask.Width();
+    measures.PetalSize = mask.Height();
+    for (int k = 1; FindPetalMask(LevelResNames[static_cast<std::size_t>(level)] + QString::number(k), mask); ++k)
+        measures.ShapeCount = k;
+    return measures;
+}

@@ -57,3 +57,13 @@ private:
 };
 
 extern TPetals* Petals;
+
+// What a level's set holds, read off its masks without making the set: a saved game is checked
+// against its own level before the current game gives way to it.
+struct TLevelMeasures {
+    int CellSize = 0;
+    int PetalSize = 0;
+    int ShapeCount = 0;
+};
+// Throws Exception for a level outside 0..2 or one without shapes.
+TLevelMeasures MeasureLevel(int level);

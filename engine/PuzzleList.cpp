@@ -54,6 +54,17 @@ qreal ImageRatioFor(const TBitmap& picture, long long pieces, int side)
 
 } // namespace
 
+void CheckPuzzleMemory(long long cols, long long rows, int cellSize, int petalSize, const QString& picture)
+{
+    const long long side = cellSize + 2LL * petalSize;
+    if (cols * rows * side * side <= MaxPuzzlePixels)
+        return;
+    const QString pieces = QStringLiteral("%1 × %2 элементов не поместятся в памяти").arg(cols).arg(rows);
+    if (picture.isEmpty())
+        throw Exception(QStringLiteral("Картинка слишком велика: %1").arg(pieces));
+    throw Exception(QStringLiteral("Картинка %1 слишком велика: %2").arg(picture, pieces));
+}
+
 TPuzzleList::TPuzzleList()
 {
     RegisterCursor(crHandPiece, PieceCursor(QStringLiteral("HANDPIECE")));
@@ -113,10 +124,7 @@ void TPuzzleList::CreatePieces(bool onBoard)
     const int side = cs + 2 * PetalSize();
     const long long cols = FPicture ? FPicture->Width() / cs : 0;
     const long long rows = FPicture ? FPicture->Height() / cs : 0;
-    if (cols * rows * side * side > MaxPuzzlePixels)
-        throw Exception(QStringLiteral("Картинка слишком велика: %1 × %2 элементов не поместятся в памяти")
-                            .arg(cols)
-                            .arg(rows));
+    CheckPuzzleMemory(cols, rows, cs, PetalSize());
     if (!items_.empty())
         Clear();
     if (FBox)

@@ -12,11 +12,18 @@
 #include <vector>
 
 class TIniFile;
+struct TSavedPieces;
 class TPiece;
 class TWinControl;
 
 // The most pixels all piece images of one puzzle may hold together (about 256 MB per image set).
 inline constexpr long long MaxPuzzlePixels = 64LL * 1024 * 1024;
+
+// Throws Exception when the piece images of a puzzle of cols × rows cells of these sizes would
+// hold more than MaxPuzzlePixels: the cut refuses it, and a new game is measured before the held
+// one gives way to it.
+void CheckPuzzleMemory(long long cols, long long rows, int cellSize, int petalSize,
+                       const QString& picture = QString());
 
 // The puzzle of the current game: the owner of its pieces, in row-major order, the grid they form, the board and
 // the box they lie on (TPuzzleGrid), the grid's place on the board and the completion event.
@@ -64,6 +71,9 @@ public:
     // Defined in engine/SavedGame.cpp.
     void SaveToIni(TIniFile& ini);
     void LoadFromIni(TIniFile& ini, const TBitmap* picture);
+    // The second half of LoadFromIni: makes the pieces of the picture's grid and gives them what
+    // ReadSavedPieces read for this grid.
+    void RestorePieces(const TSavedPieces& saved, const TBitmap* picture);
 
     const TBitmap* FPicture = nullptr;
     int FRowCount = 0;

@@ -91,17 +91,9 @@ bool IsShiftedCoordinate(std::int64_t value)
     return -MaxShiftedCoordinate <= value && value <= MaxShiftedCoordinate;
 }
 
-// One piece as the file gives it; every value is checked before any piece is touched, so that a
-// damaged file never leaves a half-restored puzzle behind.
-struct TSavedPiece {
-    bool OnBoard = true;
-    std::array<int, 4> Petals {}; // indexed by side
-    std::uint8_t Orientation = 0;
-    std::optional<int> Left; // missing: the piece keeps the position it has
-    std::optional<int> Top;
-};
-
-TSavedPiece ReadPiece(const TIniFile& ini, int index)
+// Every value of a piece is checked before any piece is touched, so that a damaged file never
+// leaves a half-restored puzzle behind.
+TSavedPiece ReadPiece(const TIniFile& ini, int index, int shapes)
 {
     std::array<std::optional<int>, PieceKeyCount> values;
     ini.ReadNumbers(TPieceSection(index).View(), PieceKeys(), values);
@@ -114,7 +106,6 @@ TSavedPiece ReadPiece(const TIniFile& ini, int index)
     }
 
     // A petal id must be there, and be one of the shapes' (negative for a socket).
-    const int shapes = Petals->ShapeCount();
     for (std::size_t side = 0; side < SideKeyNames.size(); ++side) {
         const std::optional<int> id = values[pkPetals + side];
         if (!id || *id < -shapes || *id > shapes)
@@ -187,7 +178,52 @@ void TPuzzleList::SaveToIni(TIniFile& ini)
     }
 }
 
+TSavedPieces ReadSavedPieces(const TIniFile& ini, const TSavedGrid& grid)
+{
+    // The grid follows from the picture and the level; a file made for another grid is useless.
+    const int count = grid.Cols * grid.Rows;
+    if (ini.ReadInteger(GameSection, CountKey, 0) != count)
+        Damaged();
+    const std::int64_t dX = ReadShift(ini, OriginXKey, grid.Origin.x());
+    const std::int64_t dY = ReadShift(ini, OriginYKey, grid.Origin.y());
+
+    TSavedPieces saved;
+    saved.Pieces.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TSavedPiece piece = ReadPiece(ini, i, grid.ShapeCount);
+        if (piece.OnBoard) {
+            // A missing position leaves a board piece at home, where the pieces are made.
+            const int homeLeft = (i % grid.Cols) * grid.CellSize - grid.PetalSize + grid.Origin.x();
+            const int homeTop = (i / grid.Cols) * grid.CellSize - grid.PetalSize + grid.Origin.y();
+            if (!IsShiftedCoordinate(piece.Left.value_or(homeLeft) + dX)
+                || !IsShiftedCoordinate(piece.Top.value_or(homeTop) + dY))
+                Damaged();
+        }
+        saved.Pieces.push_back(piece);
+    }
+    saved.Shift = QPoint(static_cast<int>(dX), static_cast<int>(dY));
+    return saved;
+}
+
 void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
+{
+    try {
+        const int cs = CellSize();
+        TSavedGrid grid;
+        grid.Cols = picture ? picture->Width() / cs : 0;
+        grid.Rows = picture ? picture->Height() / cs : 0;
+        grid.CellSize = cs;
+        grid.PetalSize = PetalSize();
+        grid.ShapeCount = Petals->ShapeCount();
+        grid.Origin = FOrigin;
+        RestorePieces(ReadSavedPieces(ini, grid), picture);
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void TPuzzleList::RestorePieces(const TSavedPieces& read, const TBitmap* picture)
 {
     THourGlass hourglass;
     // Pieces land in place one by one; a complete puzzle is reported by the next move, not here.
@@ -195,27 +231,11 @@ void TPuzzleList::LoadFromIni(TIniFile& ini, const TBitmap* picture)
     try {
         FPicture = picture;
         CreatePieces(false);
-        // The grid follows from the picture and the level; a file made for another grid is useless.
-        if (ini.ReadInteger(GameSection, CountKey, 0) != Count())
+        // Read for another grid than the picture and the level give.
+        if (static_cast<std::size_t>(Count()) != read.Pieces.size())
             Damaged();
-        const std::int64_t dX = ReadShift(ini, OriginXKey, FOrigin.x());
-        const std::int64_t dY = ReadShift(ini, OriginYKey, FOrigin.y());
-
-        std::vector<TSavedPiece> pieces;
-        pieces.reserve(static_cast<std::size_t>(Count()));
-        for (int i = 0; i < Count(); ++i) {
-            TSavedPiece saved = ReadPiece(ini, i);
-            if (saved.OnBoard) {
-                // Still at home from CreatePieces, which is where a missing position leaves it.
-                const TPiece* piece = Items(i);
-                if (!IsShiftedCoordinate(saved.Left.value_or(piece->Left()) + dX)
-                    || !IsShiftedCoordinate(saved.Top.value_or(piece->Top()) + dY))
-                    Damaged();
-            }
-            pieces.push_back(saved);
-        }
-
-        const QPoint shift(static_cast<int>(dX), static_cast<int>(dY));
+        const std::vector<TSavedPiece>& pieces = read.Pieces;
+        const QPoint shift = read.Shift;
         TUpdateHold holdBoard(FBoard);
         TUpdateHold holdBox(FBox);
         // A cut puts each piece on the board at a random place before its home; the places are
@@ -307,22 +327,35 @@ QSize ReadFitKeys(const TIniFile& ini)
 TIniFile OpenSavedGame(const QString& path)
 {
     // An INI object on a missing file is empty; loading that would pass for a game without pieces.
-    if (!QFileInfo::exists(path))
-        throw Exception(QStringLiteral("Cannot open file %1").arg(path));
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Exception(QStringLiteral("Файл не найден"));
     try {
         return TIniFile(path);
     } catch (const EFileTooLarge&) {
         Damaged();
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("Файл не удаётся прочитать"));
     }
 }
 
-void SaveGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra)
+bool IsSavedGame(const TIniFile& ini)
 {
-    THourGlass hourglass;
+    return ini.SectionExists(GameSection);
+}
+
+TIniFile MakeSavedGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra)
+{
     TIniFile ini = TIniFile::Create(path);
     WriteGameHeader(ini, header);
     PuzzleList->SaveToIni(ini);
     if (extra)
         extra(ini);
-    ini.UpdateFile();
+    return ini;
+}
+
+void SaveGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra)
+{
+    THourGlass hourglass;
+    MakeSavedGame(path, header, extra).UpdateFile();
 }

@@ -2,11 +2,15 @@
 
 #include "toolkit/IniFile.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 // A saved game is an INI file: section "Game" with the picture, the level, the spilled flag, the
 // piece count and the grid origin, then one section per piece named by its index ("0", "1", ...).
@@ -38,6 +42,37 @@ struct TGameHeader {
     QSize Fitted = QSize();
 };
 
+// One piece as a saved game gives it, every value checked.
+struct TSavedPiece {
+    bool OnBoard = true;
+    std::array<int, 4> Petals {}; // indexed by side
+    std::uint8_t Orientation = 0;
+    std::optional<int> Left; // missing: the piece keeps the position it has
+    std::optional<int> Top;
+};
+
+// The grid a saved game's pieces are restored onto, known from the picture, the level and the
+// board before any piece is made.
+struct TSavedGrid {
+    int Cols = 0;
+    int Rows = 0;
+    int CellSize = 0;
+    int PetalSize = 0;
+    int ShapeCount = 0; // of the level
+    QPoint Origin;      // where the grid will lie on the board
+};
+
+// The pieces of a saved game, read and checked against the grid they are meant for.
+struct TSavedPieces {
+    std::vector<TSavedPiece> Pieces;
+    QPoint Shift; // how far the grid lies from where it lay at the save
+};
+
+// Reads the "Count", the origin and every piece of a saved game and checks them against `grid`,
+// as LoadFromIni does, without touching the current game: what passes restores without an error.
+// Throws Exception "Файл головоломки испорчен".
+TSavedPieces ReadSavedPieces(const TIniFile& ini, const TSavedGrid& grid);
+
 // Writes "Image", "Level" and "Spilled", in this order, then the fit keys of a scaled picture.
 void WriteGameHeader(TIniFile& ini, const TGameHeader& header);
 
@@ -52,14 +87,22 @@ void WriteFitKeys(TIniFile& ini, QSize fitted);
 // picture beyond the limits of pictures throws Exception "Файл головоломки испорчен".
 QSize ReadFitKeys(const TIniFile& ini);
 
-// Reads a saved game for loading. A missing or unreadable file throws Exception "Cannot open file
-// <path>", naming the file the player picked; a file too big to be a saved game throws Exception
-// "Файл головоломки испорчен". Nothing of the current game is touched.
+// Reads a saved game for loading. Throws Exception with the reason, in Russian and without the
+// file's name, which the caller gives: a missing or unreadable file, and one too big to be a saved
+// game ("Файл головоломки испорчен"). Nothing of the current game is touched.
 TIniFile OpenSavedGame(const QString& path);
 
+// Whether a file holds a saved game at all: every saved game starts with the section "Game", and
+// an empty file or one of other text has none. (Read as a game, it would pass for one without a
+// picture.)
+bool IsSavedGame(const TIniFile& ini);
+
 // Saves the current game whole: the header, then PuzzleList->SaveToIni, into a new file that
-// replaces the old one only once it is written completely. A failure throws Exception "Unable to
-// write to <path>" and leaves the old file as it was. `extra` may add keys of its own after the
+// replaces the old one only once it is written completely (WriteWholeFile). A failure throws
+// EWriteFailed, whose Russian message names the file and what failed, and leaves the old file as
+// it was. `extra` may add keys of its own after the
 // pieces (the autosave does); a saved game chosen by the player has none.
 using TExtraKeys = std::function<void(TIniFile&)>;
 void SaveGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra = {});
+// The same game in memory, for the file `path`, not yet written (its UpdateFile writes it).
+TIniFile MakeSavedGame(const QString& path, const TGameHeader& header, const TExtraKeys& extra = {});

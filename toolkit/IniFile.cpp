@@ -2,9 +2,9 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/TextFile.h"
+#include "toolkit/WholeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -1112,14 +1112,12 @@ void TIniFile::UpdateFile() const
     flush();
     const std::string_view file = copied ? std::string_view(bytes) : View(single);
 
-    QSaveFile out(fileName_);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(file.data(), static_cast<qint64>(file.size())) != static_cast<qint64>(file.size())
-        || !out.commit())
-        FailWrite();
+    WriteWholeFile(fileName_, QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
 }
 
 void TIniFile::FailWrite() const
 {
-    throw Exception(QStringLiteral("Unable to write to %1").arg(fileName_));
+    throw Exception(QStringLiteral("Не удалось записать файл %1: в имени или значении есть знак, которого файл "
+                                   "не может хранить")
+                        .arg(fileName_));
 }

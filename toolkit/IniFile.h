@@ -56,7 +56,8 @@ public:
 
     // Writes change the object only; UpdateFile() puts them into the file. A name or value that
     // the file cannot hold (a line break or NUL in either, an empty name, "=" in a key, "]" in a
-    // section name, a key starting with ";" or "[") throws Exception "Unable to write to <name>".
+    // section name, a key starting with ";" or "[") throws Exception "Не удалось записать файл
+    // <name>: ...".
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
@@ -102,9 +103,8 @@ public:
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
 
-    // Writes the whole file: into a temporary file in the same folder, then renamed over the
-    // old one, so that a failed save leaves the old file as it was. Throws Exception
-    // "Unable to write to <name>" on any failure.
+    // Writes the whole file through WriteWholeFile (toolkit/WholeFile.h), so that a failed save
+    // leaves the old file as it was. Throws EWriteFailed on any failure.
     void UpdateFile() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "toolkit/TextFile.h"
 
+#include "toolkit/FileDescriptor.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -116,22 +118,6 @@ qsizetype Utf8Start(const QByteArray& bytes)
     return IsValidUtf8(begin + skip, begin + bytes.size()) ? skip : -1;
 }
 
-// Closes a file descriptor however the read ends.
-struct TFileDescriptor {
-    explicit TFileDescriptor(int fd)
-        : fd(fd)
-    {
-    }
-    ~TFileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    const int fd;
-};
-
 // The bytes of a file up to its first NUL, within the size limit. Read with the system's own
 // calls: a saved game is read whole at once, and a QFile's checks and buffer cost as much again as
 // the read. Only a plain file is read: the open does not wait, should the path name a pipe.
@@ -141,8 +127,8 @@ QByteArray ReadFileBytes(const QString& path)
     struct stat status {};
     // A plain file is then read with the usual waits: some file systems would pass the
     // non-blocking flag on to their reads.
-    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || ::fcntl(file.fd, F_SETFL, 0) != 0)
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || ::fcntl(file.Get(), F_SETFL, 0) != 0)
         throw Exception(CannotOpen(path));
     if (status.st_size > MaxExternalFileSize)
         throw EFileTooLarge(QStringLiteral("File %1 is too large").arg(path));
@@ -155,7 +141,7 @@ QByteArray ReadFileBytes(const QString& path)
     for (;;) {
         if (size == bytes.size())
             bytes.resize(size + Chunk);
-        const ssize_t got = ::read(file.fd, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+        const ssize_t got = ::read(file.Get(), bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

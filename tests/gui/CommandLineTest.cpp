@@ -147,6 +147,11 @@ protected:
     }
 
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // What a saved game that cannot be restored is refused with.
+    QString Refused(const QString& name, const QString& reason) const
+    {
+        return QStringLiteral("Не удалось восстановить игру из файла %1.\n%2").arg(Path(name), reason);
+    }
 
     void Write(const QString& name, const QByteArray& bytes)
     {
@@ -204,12 +209,12 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
         {{Path("Pict/sea/a.bmp")}, {1, true, true, 6}, {}},
         {{"мои картинки/море и небо.png"}, {1, true, true, 6}, {}},
         {{"--", "-dash.bmp"}, {1, true, true, 6}, {}},
-        {{"damaged.puz"}, setup, QStringLiteral("Файл головоломки испорчен")},
-        {{"missing.puz"}, setup, QStringLiteral("Cannot open file %1").arg(Path("missing.puz"))},
+        {{"damaged.puz"}, setup, Refused("damaged.puz", QStringLiteral("Файл головоломки испорчен"))},
+        {{"missing.puz"}, setup, Refused("missing.puz", QStringLiteral("Файл не найден"))},
         {{"missing.png"}, setup, QStringLiteral("Не удается прочитать картинку %1").arg(Path("missing.png"))},
         {{"folder.bmp"}, setup, QStringLiteral("Не удается прочитать картинку %1").arg(Path("folder.bmp"))},
         // Named pipes are refused without being opened: opening one would wait for a writer.
-        {{"pipe.puz"}, setup, QStringLiteral("Cannot open file %1").arg(Path("pipe.puz"))},
+        {{"pipe.puz"}, setup, Refused("pipe.puz", QStringLiteral("Файл не удаётся прочитать"))},
         {{"pipe.bmp"}, setup, QStringLiteral("Не удается прочитать картинку %1").arg(Path("pipe.bmp"))},
         {{"game.puz.bmp"}, setup, QStringLiteral("Не удается прочитать картинку %1").arg(Path("game.puz.bmp"))},
     };

@@ -443,7 +443,8 @@ TEST_F(GameFlowTest, ABigPictureIsScaledToFitTheBoardAndComesBackWithTheSameGrid
     }
     dialogs->files = {path};
     Press(form->GraphButtonLoad);
-    EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
+    EXPECT_EQ(errors,
+              QStringList {QStringLiteral("Не удалось восстановить игру из файла %1.\nФайл головоломки испорчен").arg(path)});
 
     // A picture that fits keeps its whole cells unscaled, and its file gains no key.
     errors.clear();
@@ -507,6 +508,7 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 0}));
     EXPECT_TRUE(errors.isEmpty());
 
+    // A file that cannot be restored is refused whole: the game held stays as it was.
     OpenPicture("sea/a.bmp");
     const QString damaged = SaveTo("damaged.puz");
     {
@@ -514,11 +516,13 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
         ini.WriteInteger("Game", "Count", 6);
         ini.UpdateFile();
     }
+    const State held = Now();
+    ASSERT_EQ(held, (State {1, true, false, true, false, 4}));
     dialogs->files = {damaged};
     Press(form->GraphButtonLoad);
-    EXPECT_EQ(errors, QStringList {QStringLiteral("Файл головоломки испорчен")});
-    const State failed {0, false, false, false, false, 0};
-    EXPECT_EQ(Now(), failed);
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Не удалось восстановить игру из файла %1.\nФайл головоломки испорчен")
+                                       .arg(damaged)});
+    EXPECT_EQ(Now(), held);
     // A picture path that no longer exists fails the same way.
     errors.clear();
     {
@@ -530,7 +534,7 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
     dialogs->files = {damaged};
     Press(form->GraphButtonLoad);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(Now(), failed);
+    EXPECT_EQ(Now(), held);
 }
 
 TEST_F(GameFlowTest, FileDialogsStartInTheFolderOfTheLastFileOfTheirKind)

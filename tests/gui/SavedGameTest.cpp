@@ -556,8 +556,8 @@ TEST_F(SavedGameTest, FilesThatCannotBeReadLeaveTheCurrentGameAlone)
     };
     const Case cases[] = {
         {big, DamagedMessage},
-        {missing, QStringLiteral("Cannot open file ") + missing},
-        {folder, QStringLiteral("Cannot open file ") + folder},
+        {missing, QStringLiteral("Файл не найден")},
+        {folder, QStringLiteral("Файл не удаётся прочитать")},
     };
     for (const Case& c : cases) {
         try {
@@ -648,7 +648,9 @@ TEST_F(SavedGameTest, SavingReplacesTheWholeOldFileOrNothingOfIt)
         SaveGame(path, broken);
         ADD_FAILURE() << "saved";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + path);
+        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось записать файл %1: в имени или значении есть знак, которого "
+                                              "файл не может хранить")
+                                   .arg(path));
     }
     EXPECT_EQ(ReadBytes(path), ExampleFile);
 

@@ -33,6 +33,12 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// What a write says of a name or value the file cannot hold.
+QString CannotHold(const QString& path)
+{
+    return u"Не удалось записать файл "_s + path + u": в имени или значении есть знак, которого файл не может хранить"_s;
+}
+
 template <class E = Exception>
 QString MessageOf(const std::function<void()>& body)
 {
@@ -316,7 +322,7 @@ TEST_F(IniFileTest, CutsLongValues)
 
 TEST_F(IniFileTest, RefusesNamesAndValuesTheFileCannotHold)
 {
-    const QString expected = u"Unable to write to "_s + Path();
+    const QString expected = CannotHold(Path());
     struct Case {
         const char* name;
         QString section, key, value;
@@ -345,10 +351,18 @@ TEST_F(IniFileTest, ReportsTargetsThatCannotBeWritten)
     const QString inMissingFolder = Path(u"no such folder/game.puz"_s);
     const QString folderAsFile = Path(u"taken.puz"_s);
     ASSERT_TRUE(QDir().mkdir(folderAsFile));
-    for (const QString& path : {inMissingFolder, folderAsFile}) {
-        TIniFile ini = TIniFile::Create(path);
+    const struct {
+        QString path;
+        QString what;
+    } cases[] = {
+        {inMissingFolder, u"в папке "_s + QFileInfo(inMissingFolder).absolutePath()
+                              + u" не создаётся временный файл (папка не существует)"_s},
+        {folderAsFile, u"старый файл не заменяется новым (на месте файла папка)"_s},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini = TIniFile::Create(c.path);
         WriteExample(ini);
-        EXPECT_EQ(MessageOf([&] { ini.UpdateFile(); }), u"Unable to write to "_s + path);
+        EXPECT_EQ(MessageOf([&] { ini.UpdateFile(); }), u"Не удалось записать файл "_s + c.path + u": "_s + c.what);
     }
     EXPECT_TRUE(QFileInfo(folderAsFile).isDir());
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
@@ -373,7 +387,7 @@ TEST_F(IniFileTest, FailedSaveLeavesTheOldFileUntouched)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(message, u"Unable to write to "_s + Path());
+    EXPECT_EQ(message, u"Не удалось записать файл "_s + Path() + u": запись прервалась (файл слишком велик)"_s);
     EXPECT_EQ(ReadBytes(Path()), QByteArray(ExampleFile));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"game.puz"_s});
 }
@@ -692,9 +706,9 @@ TEST_F(IniFileTest, WritesAListOfKeysAsSingleWritesWould)
     TIniFile ini = TIniFile::Create(Path());
     const int two[] = {1, 2};
     EXPECT_EQ(MessageOf([&] { ini.WriteIntegers("0", TIniFile::TKeys {u"a=b", u"c"}, two); }),
-              u"Unable to write to "_s + Path());
+              CannotHold(Path()));
     EXPECT_EQ(MessageOf([&] { ini.WriteIntegers("a]", TIniFile::TKeys {u"a", u"c"}, two); }),
-              u"Unable to write to "_s + Path());
+              CannotHold(Path()));
     EXPECT_FALSE(ini.SectionExists(u"0"_s));
     ini.WriteIntegers("0", TIniFile::TKeys {u"Key", u" KEY "}, two);
     ini.UpdateFile();

@@ -110,3 +110,25 @@ TEST(Records, PlayTimeReadsAsMinutesAndSeconds)
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(FormatPlayTime(seconds), QString::fromLatin1(text));
 }
+
+// Two copies of the game, each with the table it read at its start: neither loses the other's
+// best times, whichever writes last.
+TEST(Records, TwoCopiesKeepEachOthersBestTimes)
+{
+    QTemporaryDir dir;
+    const TGameKind kSea {QStringLiteral("/pict/Море.bmp"), 0, 2, true};
+    TRecords first(dir.path());
+    TRecords second(dir.path());
+    EXPECT_TRUE(first.Offer(kLake, 100).Record);
+    EXPECT_TRUE(second.Offer(kSea, 300).Record);
+    // The second knows nothing of the first's time when it starts, and still does not beat it.
+    const TRecords::TOutcome slower = second.Offer(kLake, 120);
+    EXPECT_FALSE(slower.Record);
+    EXPECT_EQ(slower.Best, 100);
+    EXPECT_TRUE(first.Offer(kSea, 250).Record);
+
+    const TRecords after(dir.path());
+    EXPECT_EQ(after.Best(kLake), 100);
+    EXPECT_EQ(after.Best(kSea), 250);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("records.ini")});
+}
