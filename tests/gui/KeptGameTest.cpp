@@ -258,7 +258,7 @@ TEST_F(KeptGameTest, ASavedGameThatCannotBeRestoredChangesNothing)
         {write("gone.puz", QByteArray(saved).replace(image, folder.filePath("gone.bmp").toUtf8())),
          QStringLiteral("Не удается прочитать картинку %1").arg(folder.filePath("gone.bmp"))},
         {write("notpicture.puz", QByteArray(saved).replace(image, folder.filePath("text.bmp").toUtf8())),
-         QStringLiteral("Файл %1 не является картинкой BMP").arg(folder.filePath("text.bmp"))},
+         QStringLiteral("Файл %1 не является картинкой").arg(folder.filePath("text.bmp"))},
         {folder.filePath("missing.puz"), QStringLiteral("Файл не найден")},
         {folder.filePath("folder.puz"), QStringLiteral("Файл не удаётся прочитать")},
     };
