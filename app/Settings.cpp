@@ -1,0 +1,121 @@
+#include "app/Settings.h"
+
+#include "app/AutoSave.h"
+#include "toolkit/Errors.h"
+#include "toolkit/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kBoxWidth = QStringLiteral("Box width");
+const QString kCount = QStringLiteral("Count");
+const QString kScreen = QStringLiteral("Screen %1");
+const QString kWidth = QStringLiteral("Width %1");
+
+// No screen is larger, and no file of ours holds more sizes: anything beyond is damage.
+constexpr int kLargestScreen = 100000;
+constexpr int kMaxEntries = 1000;
+
+std::optional<std::pair<int, int>> ParseScreen(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    if (!okW || !okH || w <= 0 || h <= 0 || w > kLargestScreen || h > kLargestScreen)
+        return std::nullopt;
+    return std::pair {w, h};
+}
+
+} // namespace
+
+void WriteFileWhole(const QString& fileName, const QByteArray& bytes)
+{
+    const auto fail = [&] { throw Exception(QStringLiteral("Unable to write to %1").arg(fileName)); };
+    QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        fail();
+    // A full disk shows only at the flush or the sync: both are checked before the rename.
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
+        fail();
+    temporary.close();
+    if (temporary.error() != QFileDevice::NoError)
+        fail();
+    // rename(2) replaces the old file in one step, where QFile::rename refuses an existing target.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+        fail();
+    temporary.setAutoRemove(false);
+}
+
+TSettings::TSettings(const QString& folder)
+    : folder_(folder)
+{
+    if (!folder_.isEmpty())
+        Load();
+}
+
+void TSettings::Load()
+{
+    const QString file = FileName();
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        const TIniFile ini(file);
+        const int count = ini.ReadInteger(kBoxWidth, kCount, 0);
+        if (count < 0 || count > kMaxEntries)
+            throw Exception(QStringLiteral("damaged"));
+        for (int i = 0; i < count; ++i) {
+            const auto screen = ParseScreen(ini.ReadString(kBoxWidth, kScreen.arg(i), QString()));
+            const int width = ini.ReadInteger(kBoxWidth, kWidth.arg(i), 0);
+            // An entry no window can have is skipped; the others still count.
+            if (screen && width > 0 && width <= screen->first)
+                boxWidths_[*screen] = width;
+        }
+    } catch (const std::exception&) {
+        boxWidths_.clear();
+        setAside_ = SetFileAside(file);
+    }
+}
+
+void TSettings::Save() const
+{
+    if (folder_.isEmpty())
+        return;
+    // The form TIniFile writes and reads: CR LF line ends, "key=value".
+    QByteArray text = "[" + kBoxWidth.toUtf8() + "]\r\n";
+    text += kCount.toUtf8() + "=" + QByteArray::number(static_cast<int>(boxWidths_.size())) + "\r\n";
+    int i = 0;
+    for (const auto& [screen, width] : boxWidths_) {
+        text += kScreen.arg(i).toUtf8() + "=" + QByteArray::number(screen.first) + "x"
+            + QByteArray::number(screen.second) + "\r\n";
+        text += kWidth.arg(i).toUtf8() + "=" + QByteArray::number(width) + "\r\n";
+        ++i;
+    }
+    WriteFileWhole(FileName(), text);
+}
+
+std::optional<int> TSettings::BoxWidth(QSize screen) const
+{
+    const auto it = boxWidths_.find({screen.width(), screen.height()});
+    if (it == boxWidths_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void TSettings::SetBoxWidth(QSize screen, int width)
+{
+    const std::pair key {screen.width(), screen.height()};
+    const auto it = boxWidths_.find(key);
+    if (it != boxWidths_.end() && it->second == width)
+        return;
+    boxWidths_[key] = width;
+    Save();
+}
