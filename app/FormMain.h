@@ -17,6 +17,7 @@
 
 class TAnimate;
 class TAutoSave;
+class TBoxSpacer;
 class TIniFile;
 class TDialogs;
 class TGraphButton;
@@ -24,6 +25,7 @@ class TImage;
 class TNotebook;
 class TPaintBox;
 class TPanel;
+class TSettings;
 class TTimer;
 
 // The main window: header, the "Setup" and "Game" notebooks, the command bar and the hint bar.
@@ -239,6 +241,11 @@ public:
 
     TDialogs& Dialogs() { return *dialogs_; }
 
+    // For big puzzles: the box as wide as the player drags it (BoxSpacer.h).
+    TBoxSpacer& BoxSpacer() const { return *boxSpacer_; }
+    // The player's settings in the data folder (in memory only without one).
+    TSettings* Settings() const { return settings_.get(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -260,6 +267,8 @@ private:
     bool started_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TRecords> records_;
+    std::unique_ptr<TSettings> settings_;
+    std::unique_ptr<TBoxSpacer> boxSpacer_;
     QString dataFolderWanted_;
     bool userDataTold_ = false;
     std::unique_ptr<THintBar> hintBar_;

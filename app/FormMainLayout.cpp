@@ -3,6 +3,7 @@
 
 #include "toolkit/Palette.h"
 
+#include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
@@ -244,6 +245,8 @@ void TFormMain::CreateComponents()
     ImageGame->SetParent(PanelImage);
     ImageGame->Center = true;
     ImageGame->SetAlign(TAlign::alClient);
+    boxSpacer_ = std::make_unique<TBoxSpacer>(*this);
+    boxSpacer_->OnSaveFailed = [this](const QString& error) { UserDataFailed(error); };
 }
 
 void TFormMain::CreateHotKeys()

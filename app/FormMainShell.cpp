@@ -2,8 +2,10 @@
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
+#include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "app/ProgramFiles.h"
+#include "app/Settings.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
@@ -102,6 +104,7 @@ void TFormMain::FormShow(TObject*)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
+    BoxSpacer().Fit();
     const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
     FDataDir = dir + QStringLiteral("Data/");
     FPictDir = dir + QStringLiteral("Pict/");

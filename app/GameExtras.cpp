@@ -3,6 +3,8 @@
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
+#include "app/BoxSpacer.h"
+#include "app/Settings.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/Piece.h"
@@ -119,6 +121,8 @@ void TFormMain::UseDataFolder(const QString& folder)
     callbacks.failed = [this](const QString& error) { UserDataFailed(error); };
     autoSave_ = std::make_unique<TAutoSave>(usable, std::move(callbacks));
     records_ = std::make_unique<TRecords>(usable);
+    settings_ = std::make_unique<TSettings>(usable);
+    boxSpacer_->SettingsChanged();
 }
 
 void TFormMain::UserDataFailed(const QString& error)

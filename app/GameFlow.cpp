@@ -1,6 +1,7 @@
 // Commands of a game and the moves between the "Setup" and "Game" pages.
 #include "app/FormMain.h"
 
+#include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
@@ -117,7 +118,7 @@ QSize TFormMain::BoardSize()
 
 TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, int cellSize, QSize savedFit)
 {
-    const QSize board = BoardSize();
+    const QSize board = BoxSpacer().WidestBoard();
     TPreparedPicture picture;
     picture.Loaded = LoadPictureFile(fileName);
     const QSize size(picture.Loaded.Width(), picture.Loaded.Height());
@@ -150,6 +151,7 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     ImageGame->Picture() = std::move(picture.Fitted);
     ImageGame->PictureChanged();
     FScaledFit = picture.Scaled ? fitted : QSize();
+    BoxSpacer().Fit();
     const QSize board = BoardSize();
     PuzzleList->SetOrigin(QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2));
     // The hint shows the picture as loaded, not as fitted.
