@@ -241,7 +241,12 @@ public:
 
     TDialogs& Dialogs() { return *dialogs_; }
 
-    // For big puzzles: the box as wide as the player drags it (BoxSpacer.h).
+    // For big puzzles: the box as wide as the player drags it (BoxSpacer.h), its pieces sorted by
+    // colour (GameExtras.cpp).
+    TPanel* PanelButtonSort = nullptr;
+    TGraphButton* GraphButtonSortByColour = nullptr;
+    QAction* ItemSortByColour = nullptr;
+    void GraphButtonSortByColourClick(TObject* sender);
     TBoxSpacer& BoxSpacer() const { return *boxSpacer_; }
     // The player's settings in the data folder (in memory only without one).
     TSettings* Settings() const { return settings_.get(); }

@@ -66,6 +66,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonThumbnail->OnClick = [this](TObject* s) { GraphButtonThumbnailClick(s); };
     GraphButtonGridbubbles->OnClick = [this](TObject* s) { GraphButtonGridbubblesClick(s); };
     GraphButtonEdges->OnClick = [this](TObject* s) { GraphButtonEdgesClick(s); };
+    GraphButtonSortByColour->OnClick = [this](TObject* s) { GraphButtonSortByColourClick(s); };
     TimerClock->OnTimer = [this](TObject*) {
         UpdatePlayClock();
         ShowPlayTime();

@@ -91,6 +91,11 @@ void TFormMain::GraphButtonEdgesClick(TObject*)
     PuzzleList->GatherBorderPieces();
 }
 
+void TFormMain::GraphButtonSortByColourClick(TObject*)
+{
+    PuzzleList->SortBoxByColour();
+}
+
 bool TFormMain::GameHeld() const
 {
     return GraphButtonContinue->Enabled();

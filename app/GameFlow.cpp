@@ -93,6 +93,8 @@ void TFormMain::EnableGameCommands(bool enable)
     ItemShuffleBox->setEnabled(enable);
     ItemEdges->setEnabled(enable);
     PanelButtonEdges->SetVisible(enable);
+    ItemSortByColour->setEnabled(enable);
+    PanelButtonSort->SetVisible(enable);
 }
 
 void TFormMain::ApplyLevel()
