@@ -242,11 +242,13 @@ public:
     TDialogs& Dialogs() { return *dialogs_; }
 
     // For big puzzles: the box as wide as the player drags it (BoxSpacer.h), its pieces sorted by
-    // colour (GameExtras.cpp).
+    // colour, the picture faintly under the grid (GameExtras.cpp, GamePage.cpp).
     TPanel* PanelButtonSort = nullptr;
     TGraphButton* GraphButtonSortByColour = nullptr;
+    TGraphButton* GraphButtonFaintPicture = nullptr;
     QAction* ItemSortByColour = nullptr;
     void GraphButtonSortByColourClick(TObject* sender);
+    void GraphButtonFaintPictureClick(TObject* sender);
     TBoxSpacer& BoxSpacer() const { return *boxSpacer_; }
     // The player's settings in the data folder (in memory only without one).
     TSettings* Settings() const { return settings_.get(); }

@@ -34,7 +34,7 @@ constexpr int Spacer = 3;
 constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 94, CaptionHeight = 22;
 constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
 constexpr int BoxWidth = 168;
-constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74, SortPanelWidth = 84;
+constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74, SortPanelWidth = 138;
 } // namespace Layout
 
 QFont ArialPx(int pixels, bool bold = false)
@@ -137,10 +137,13 @@ void TFormMain::CreateComponents()
     GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges",
                                   QStringLiteral("Края (F5)|Собрать краевые элементы поверх ящика"));
     PanelButtonEdges->Hide();
-    // "По цвету" follows it, likewise shown with the "Game" page.
+    // "По цвету" and "Фон" follow it, likewise shown with the "Game" page.
     PanelButtonSort = MakePanel(PanelButtons, "PanelButtonSort", TAlign::alLeft, SortPanelWidth, clBar);
     GraphButtonSortByColour = MakeButton(PanelButtonSort, "GraphButtonSortByColour",
                                          QStringLiteral("По цвету (F6)|Разложить элементы ящика полосами по цвету"));
+    GraphButtonFaintPicture = MakeButton(PanelButtonSort, "GraphButtonFaintPicture",
+                                         QStringLiteral("Фон|Показать/скрыть бледную картинку под сеткой"));
+    GraphButtonFaintPicture->SetStyle(gbl_CheckBox);
     PanelButtonSort->Hide();
     PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
     GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit",

@@ -67,6 +67,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonGridbubbles->OnClick = [this](TObject* s) { GraphButtonGridbubblesClick(s); };
     GraphButtonEdges->OnClick = [this](TObject* s) { GraphButtonEdgesClick(s); };
     GraphButtonSortByColour->OnClick = [this](TObject* s) { GraphButtonSortByColourClick(s); };
+    GraphButtonFaintPicture->OnClick = [this](TObject* s) { GraphButtonFaintPictureClick(s); };
     TimerClock->OnTimer = [this](TObject*) {
         UpdatePlayClock();
         ShowPlayTime();

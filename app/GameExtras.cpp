@@ -13,6 +13,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
 #include "windows/FormThumbnail.h"
@@ -33,6 +34,7 @@ const QString kPlayTimeKey = QStringLiteral("Play time"); // milliseconds
 const QString kPetalsKey = QStringLiteral("Petals");
 const QString kTurningKey = QStringLiteral("Turning");
 const QString kTimedKey = QStringLiteral("Timed");
+const QString kFaintPictureKey = QStringLiteral("Faint picture");
 // The stacking order, which a saved game does not hold: per panel, bottom first, the index of
 // the piece at each place ("0", "1", ...).
 const QString kBoardStack = QStringLiteral("Board stack");
@@ -96,6 +98,13 @@ void TFormMain::GraphButtonSortByColourClick(TObject*)
     PuzzleList->SortBoxByColour();
 }
 
+void TFormMain::GraphButtonFaintPictureClick(TObject*)
+{
+    PaintBoxGrids->Invalidate();
+    // Kept with the held game, in the autosave's own section.
+    GameChanged();
+}
+
 bool TFormMain::GameHeld() const
 {
     return GraphButtonContinue->Enabled();
@@ -113,6 +122,7 @@ void TFormMain::UseDataFolder(const QString& folder)
             ini.WriteInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals);
             ini.WriteBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
             ini.WriteBool(kAutoSaveSection, kTimedKey, FGameTimed);
+            ini.WriteBool(kAutoSaveSection, kFaintPictureKey, GraphButtonFaintPicture->Checked());
             WriteStack(ini, kBoardStack, PuzzleList->FBoard);
             WriteStack(ini, kBoxStack, PuzzleList->FBox);
         });
@@ -180,6 +190,7 @@ void TFormMain::RestoreAutoSave()
         FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
         FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
         FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+        GraphButtonFaintPicture->SetChecked(ini.ReadBool(kAutoSaveSection, kFaintPictureKey, false));
         ReadStack(ini, kBoardStack, PuzzleList->FBoard);
         ReadStack(ini, kBoxStack, PuzzleList->FBox);
         // State B: the setup page, one click from the game.
