@@ -25,7 +25,7 @@ TCheckedGame TCheckedGame::Check(TFormMain& form, const TIniFile& ini, const TGa
     grid.CellSize = level.CellSize;
     grid.PetalSize = level.PetalSize;
     grid.ShapeCount = level.ShapeCount;
-    grid.Origin = form.CentredOrigin(fitted);
+    grid.Origin = form.CentredOrigin(fitted, level.PetalSize);
     CheckPuzzleMemory(grid.Cols, grid.Rows, grid.CellSize, grid.PetalSize);
     game.Pieces = ReadSavedPieces(ini, grid);
     return game;

@@ -19,6 +19,7 @@
 
 class TAnimate;
 class TAutoSave;
+class TBoxSpacer;
 class TIniFile;
 class TDialogs;
 class TGraphButton;
@@ -26,6 +27,7 @@ class TImage;
 class TNotebook;
 class TPaintBox;
 class TPanel;
+class TSettings;
 class TTimer;
 
 // The main window: header, the "Setup" and "Game" notebooks, the command bar and the hint bar.
@@ -160,8 +162,9 @@ public:
     };
     TPreparedPicture PreparePicture(const QString& fileName, int cellSize, QSize savedFit);
     void ShowPicture(TPreparedPicture picture);
-    // Where the grid of a picture of this fitted size lies on the board: centred on it.
-    QPoint CentredOrigin(QSize fitted);
+    // Where the grid of a picture of this fitted size, cut at this petal size, lies on the board:
+    // centred on it, once the box has taken its width for that picture.
+    QPoint CentredOrigin(QSize fitted, int petalSize);
     // The board's size as the "Game" page shows it, also while that page is hidden and so not
     // laid out by the window's own resizes.
     QSize BoardSize();
@@ -266,6 +269,18 @@ public:
     bool CanUndo() const { return undoGame_.has_value(); }
     void ItemUndoClick(TObject* sender);
 
+    // For big puzzles: the box as wide as the player drags it (BoxSpacer.h), its pieces sorted by
+    // colour, the picture faintly under the grid (GameExtras.cpp, GamePage.cpp).
+    TPanel* PanelButtonSort = nullptr;
+    TGraphButton* GraphButtonSortByColour = nullptr;
+    TGraphButton* GraphButtonFaintPicture = nullptr;
+    QAction* ItemSortByColour = nullptr;
+    void GraphButtonSortByColourClick(TObject* sender);
+    void GraphButtonFaintPictureClick(TObject* sender);
+    TBoxSpacer& BoxSpacer() const { return *boxSpacer_; }
+    // The player's settings in the data folder (in memory only without one).
+    TSettings* Settings() const { return settings_.get(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -294,6 +309,8 @@ private:
     bool started_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TRecords> records_;
+    std::unique_ptr<TSettings> settings_;
+    std::unique_ptr<TBoxSpacer> boxSpacer_;
     QString dataFolderWanted_;
     bool userDataTold_ = false;
     std::optional<TGameSnapshot> undoGame_;

@@ -3,6 +3,7 @@
 
 #include "toolkit/Palette.h"
 
+#include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
@@ -33,7 +34,7 @@ constexpr int Spacer = 3;
 constexpr int OptionsWidth = 252, AnimatePanelHeight = 128, LevelPanelHeight = 94, CaptionHeight = 22;
 constexpr int SelectGameHeight = 25, ListButtonsWidth = 44, ScrollDownHeight = 78;
 constexpr int BoxWidth = 168;
-constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74;
+constexpr int ClockPanelWidth = 64, EdgesPanelWidth = 74, SortPanelWidth = 138;
 } // namespace Layout
 
 QFont ArialPx(int pixels, bool bold = false)
@@ -136,6 +137,14 @@ void TFormMain::CreateComponents()
     GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges",
                                   QStringLiteral("Края (F5)|Собрать краевые элементы поверх ящика"));
     PanelButtonEdges->Hide();
+    // "По цвету" and "Фон" follow it, likewise shown with the "Game" page.
+    PanelButtonSort = MakePanel(PanelButtons, "PanelButtonSort", TAlign::alLeft, SortPanelWidth, clBar);
+    GraphButtonSortByColour = MakeButton(PanelButtonSort, "GraphButtonSortByColour",
+                                         QStringLiteral("По цвету (F6)|Разложить элементы ящика полосами по цвету"));
+    GraphButtonFaintPicture = MakeButton(PanelButtonSort, "GraphButtonFaintPicture",
+                                         QStringLiteral("Фон|Показать/скрыть бледную картинку под сеткой"));
+    GraphButtonFaintPicture->SetStyle(gbl_CheckBox);
+    PanelButtonSort->Hide();
     PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
     GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit",
                                  QStringLiteral("Выход (Alt+X)|Завершить работу программы"));
@@ -244,6 +253,8 @@ void TFormMain::CreateComponents()
     ImageGame->SetParent(PanelImage);
     ImageGame->Center = true;
     ImageGame->SetAlign(TAlign::alClient);
+    boxSpacer_ = std::make_unique<TBoxSpacer>(*this);
+    boxSpacer_->OnSaveFailed = [this](const QString& error) { UserDataFailed(error); };
 }
 
 void TFormMain::CreateHotKeys()
@@ -270,6 +281,9 @@ void TFormMain::CreateHotKeys()
                           &TFormMain::GraphButtonShuffleBoxClick);
     ItemEdges = item("ItemEdges", QStringLiteral("&Края"), QStringLiteral("Собрать краевые элементы поверх ящика"),
                      QKeySequence(Qt::Key_F5), &TFormMain::GraphButtonEdgesClick);
+    ItemSortByColour = item("ItemSortByColour", QStringLiteral("По &цвету"),
+                            QStringLiteral("Разложить элементы ящика полосами по цвету"), QKeySequence(Qt::Key_F6),
+                            &TFormMain::GraphButtonSortByColourClick);
     ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), QKeySequence(Qt::Key_F10),
                      &TFormMain::GraphButtonSetupClick);
     ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),

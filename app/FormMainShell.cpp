@@ -2,8 +2,10 @@
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
+#include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "app/ProgramFiles.h"
+#include "app/Settings.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
 #include "res/TitleArt.h"
@@ -66,6 +68,8 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonThumbnail->OnClick = [this](TObject* s) { GraphButtonThumbnailClick(s); };
     GraphButtonGridbubbles->OnClick = [this](TObject* s) { GraphButtonGridbubblesClick(s); };
     GraphButtonEdges->OnClick = [this](TObject* s) { GraphButtonEdgesClick(s); };
+    GraphButtonSortByColour->OnClick = [this](TObject* s) { GraphButtonSortByColourClick(s); };
+    GraphButtonFaintPicture->OnClick = [this](TObject* s) { GraphButtonFaintPictureClick(s); };
     TimerClock->OnTimer = [this](TObject*) {
         UpdatePlayClock();
         ShowPlayTime();
@@ -106,6 +110,7 @@ void TFormMain::FormShow(TObject*)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
+    BoxSpacer().Fit();
     // Where a window cannot place itself, covering the screen is asked of the window system.
     if (!WindowsCanPlaceThemselves())
         setWindowState(windowState() | Qt::WindowFullScreen);

@@ -3,7 +3,9 @@
 #include "app/FormMain.h"
 
 #include "app/AutoSave.h"
+#include "app/BoxSpacer.h"
 #include "app/CheckedGame.h"
+#include "app/Settings.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "engine/Piece.h"
@@ -14,6 +16,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
+#include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
 #include "windows/FormThumbnail.h"
@@ -34,6 +37,7 @@ const QString kPlayTimeKey = QStringLiteral("Play time"); // milliseconds
 const QString kPetalsKey = QStringLiteral("Petals");
 const QString kTurningKey = QStringLiteral("Turning");
 const QString kTimedKey = QStringLiteral("Timed");
+const QString kFaintPictureKey = QStringLiteral("Faint picture");
 // The stacking order, which a saved game does not hold: per panel, bottom first, the index of
 // the piece at each place ("0", "1", ...).
 const QString kBoardStack = QStringLiteral("Board stack");
@@ -92,6 +96,18 @@ void TFormMain::GraphButtonEdgesClick(TObject*)
     PuzzleList->GatherBorderPieces();
 }
 
+void TFormMain::GraphButtonSortByColourClick(TObject*)
+{
+    PuzzleList->SortBoxByColour();
+}
+
+void TFormMain::GraphButtonFaintPictureClick(TObject*)
+{
+    PaintBoxGrids->Invalidate();
+    // Kept with the held game, in the autosave's own section.
+    GameChanged();
+}
+
 bool TFormMain::GameHeld() const
 {
     return GraphButtonContinue->Enabled();
@@ -116,6 +132,8 @@ void TFormMain::UseDataFolder(const QString& folder)
     callbacks.failed = [this](const QString& error) { AutoSaveFailed(error); };
     autoSave_ = std::make_unique<TAutoSave>(usable, std::move(callbacks));
     records_ = std::make_unique<TRecords>(usable);
+    settings_ = std::make_unique<TSettings>(usable);
+    boxSpacer_->SettingsChanged();
 }
 
 void TFormMain::UserDataFailed(const QString& error)
@@ -148,6 +166,7 @@ void TFormMain::WriteGameExtras(TIniFile& ini)
     ini.WriteInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals);
     ini.WriteBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
     ini.WriteBool(kAutoSaveSection, kTimedKey, FGameTimed);
+    ini.WriteBool(kAutoSaveSection, kFaintPictureKey, GraphButtonFaintPicture->Checked());
     WriteStack(ini, kBoardStack, PuzzleList->FBoard);
     WriteStack(ini, kBoxStack, PuzzleList->FBox);
 }
@@ -158,6 +177,8 @@ void TFormMain::ReadGameExtras(const TIniFile& ini)
     FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
     FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
     FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+    GraphButtonFaintPicture->SetChecked(ini.ReadBool(kAutoSaveSection, kFaintPictureKey, false));
+    PaintBoxGrids->Invalidate();
     ReadStack(ini, kBoardStack, PuzzleList->FBoard);
     ReadStack(ini, kBoxStack, PuzzleList->FBox);
 }

@@ -1,6 +1,7 @@
 // Commands of a game and the moves between the "Setup" and "Game" pages.
 #include "app/FormMain.h"
 
+#include "app/BoxSpacer.h"
 #include "app/CheckedGame.h"
 #include "app/DevicePicture.h"
 #include "app/Dialogs.h"
@@ -66,6 +67,8 @@ void TFormMain::EnableGameCommands(bool enable)
     ItemShuffleBox->setEnabled(enable);
     ItemEdges->setEnabled(enable);
     PanelButtonEdges->SetVisible(enable);
+    ItemSortByColour->setEnabled(enable);
+    PanelButtonSort->SetVisible(enable);
 }
 
 void TFormMain::ApplyLevel()
@@ -91,7 +94,7 @@ QSize TFormMain::BoardSize()
 
 TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, int cellSize, QSize savedFit)
 {
-    const QSize board = BoardSize();
+    const QSize board = BoxSpacer().WidestBoard();
     TPreparedPicture picture;
     // Measured before it is decoded, upright, so that a big photo is decoded only as large as
     // the board needs it.
@@ -132,7 +135,8 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     ImageGame->Picture() = std::move(picture.Fitted);
     ImageGame->PictureChanged();
     FScaledFit = picture.Scaled ? fitted : QSize();
-    PuzzleList->SetOrigin(CentredOrigin(fitted));
+    BoxSpacer().Fit();
+    PuzzleList->SetOrigin(CentredOrigin(fitted, PuzzleList->PetalSize()));
     // The hint shows the picture as loaded, not as fitted.
     if (FormThumbnail) {
         FormThumbnail->Image->Picture() = std::move(picture.Loaded);
@@ -140,9 +144,9 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     }
 }
 
-QPoint TFormMain::CentredOrigin(QSize fitted)
+QPoint TFormMain::CentredOrigin(QSize fitted, int petalSize)
 {
-    const QSize board = BoardSize();
+    const QSize board = BoxSpacer().BoardFor(fitted.width(), petalSize);
     return QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2);
 }
 

@@ -14,6 +14,9 @@ namespace {
 
 const QColor kLightEdge(0, 160, 160);
 
+// "Фон": the picture at about a quarter of its strength over the backdrop.
+constexpr double kFaintPictureOpacity = 0.25;
+
 // A mark is a ring of eight pixels around a grid corner, lit from the upper left. Offsets are
 // from the top-left of the 4 x 4 square centred on the corner.
 constexpr QPoint kRingLight[] = {{1, 0}, {2, 0}, {0, 1}, {0, 2}};
@@ -32,6 +35,15 @@ void Line(QPainter& canvas, QPoint from, QPoint to, const QColor& colour)
         Dot(canvas, p.x(), p.y(), colour);
 }
 
+// The picture the board shows when solved, drawn faintly over the grid area from `at`.
+void DrawFaintPicture(QPainter& canvas, QPoint at, QSize grid, const TBitmap& picture)
+{
+    canvas.save();
+    canvas.setOpacity(kFaintPictureOpacity);
+    canvas.drawImage(at, picture.Image(), QRect(QPoint(0, 0), grid));
+    canvas.restore();
+}
+
 } // namespace
 
 void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
@@ -45,6 +57,8 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
     // The grid area, in the paint box's coordinates (one pixel inside the board's bevel).
     const int left = o.x() - 1, top = o.y() - 1, right = left + c * cols, bottom = top + c * rows;
     canvas.fillRect(QRect(left, top, right - left, bottom - top), clBar);
+    if (GraphButtonFaintPicture->Checked())
+        DrawFaintPicture(canvas, QPoint(left, top), QSize(right - left, bottom - top), ImageGame->Picture());
     QPoint pen(left - 1, bottom);
     for (QPoint to : {QPoint(left - 1, top - 1), QPoint(right, top - 1)}) {
         Line(canvas, pen, to, clShadow);

@@ -60,6 +60,9 @@ public:
     // Lifts the box's border pieces (home cell on the picture's edge) to the top of the pile,
     // each at a new random place in the box; every other piece stays where it is.
     void GatherBorderPieces();
+    // Lays the box's pieces out in bands by the dominant colour of their cells, each band in rows
+    // spread over the box; the same box always gives the same layout. Defined in engine/ColourSort.cpp.
+    void SortBoxByColour();
     // Reports completion once: may free every piece and then raises the silent abort.
     // Nothing may touch a piece after calling it.
     void CheckSolved() override;

@@ -43,6 +43,8 @@ constexpr TButtonArtEntry kTable[] = {
     {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             "", true, kGreen},
     {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", "", true, kGreen},
     {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              "F5",  false, kGreen},
+    {"GraphButtonSortByColour", {2, 8, 79, 40},    0, P::Label,       "По цвету",          "F6",  false, kGreen},
+    {"GraphButtonFaintPicture", {82, 7, 54, 40},   0, P::Label,       "Фон",               "", true, kGreen},
     {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             "Alt+X", false, kGreen},
     // Level of difficulty
     {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", "", true, kGreen},

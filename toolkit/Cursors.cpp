@@ -27,6 +27,8 @@ QCursor ScreenCursor(int id)
         return QCursor(Qt::DragMoveCursor);
     case crHandPoint:
         return QCursor(Qt::PointingHandCursor);
+    case crSizeWE:
+        return QCursor(Qt::SizeHorCursor);
     default:
         return QCursor(Qt::ArrowCursor);
     }

@@ -8,6 +8,7 @@ inline constexpr int crDrag = -12;
 inline constexpr int crNoDrop = -13;
 inline constexpr int crHourGlass = -11;
 inline constexpr int crHandPoint = -21;
+inline constexpr int crSizeWE = -9; // a horizontal resize arrow
 
 // The screen's cursor table: ids of the controls' Cursor and DragCursor to real cursors.
 QCursor ScreenCursor(int id);

@@ -95,6 +95,21 @@ expect_pixel() {
     fi
 }
 
+# How many pixels of a rectangle "WxH+X+Y" differ between two screenshots.
+changed_in() {
+    local a b
+    a=$(mktemp --suffix=.png) b=$(mktemp --suffix=.png)
+    /usr/bin/convert "$1" -crop "$3" +repage "$a"
+    /usr/bin/convert "$2" -crop "$3" +repage "$b"
+    /usr/bin/compare -metric AE "$a" "$b" null: 2>&1 || true
+    rm -f "$a" "$b"
+}
+
+# How many colours a rectangle "WxH+X+Y" of a screenshot holds.
+colours_in() {
+    /usr/bin/convert "$1" -crop "$2" +repage -format "%k" info:
+}
+
 key() {
     xdotool mousemove --sync 5 5 >/dev/null 2>&1 || true
     xdotool key "$@"

@@ -15,19 +15,6 @@ thumbnail_shown() {
 }
 s=$(shot_until setup-page thumbnail_shown) || { echo "no thumbnail at (647, 125): $(pixel "$s" 647 125)" >&2; exit 1; }
 
-# How many pixels of a rectangle "WxH+X+Y" differ between two screenshots.
-changed_in() {
-    local a b
-    a=$(mktemp --suffix=.png) b=$(mktemp --suffix=.png)
-    convert "$1" -crop "$3" +repage "$a"
-    convert "$2" -crop "$3" +repage "$b"
-    compare -metric AE "$a" "$b" null: 2>&1 || true
-    rm -f "$a" "$b"
-}
-# How many colours a rectangle "WxH+X+Y" of a screenshot holds.
-colours_in() {
-    convert "$1" -crop "$2" +repage -format "%k" info:
-}
 PICTURE=720x540+66+91                      # the picture's place on the board, centred in it
 BOX=164x626+853+47                         # the box inside its bevel
 

@@ -11,7 +11,7 @@
 
 TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
 {
-    ASSERT_EQ(ButtonArtTable().size(), 23u);
+    ASSERT_EQ(ButtonArtTable().size(), 25u);
     QSet<QString> names;
     for (const TButtonArtEntry& entry : ButtonArtTable()) {
         const QString name = QLatin1String(entry.name);
@@ -29,7 +29,7 @@ TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
             EXPECT_EQ(hits, 0) << "state " << state;
         }
     }
-    EXPECT_EQ(names.size(), 23);
+    EXPECT_EQ(names.size(), 25);
 }
 
 TEST(ButtonArt, SizesAndColoursFollowTheWindowLayout)
