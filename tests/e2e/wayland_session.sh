@@ -71,7 +71,7 @@ GAME_PID=$!
 # hint bar at the bottom, the command bar above it.
 full_screen() {
     expect_pixel "$1" 100 1 "0,120,120" && expect_pixel "$1" 500 752 "0,120,120" &&
-        expect_pixel "$1" 700 700 "0,96,96"
+        expect_pixel "$1" 860 700 "0,96,96"
 }
 FULL=$(wl_shot_until wayland-game full_screen) || { full_screen "$FULL"; echo "the game does not cover the output" >&2; exit 1; }
 
