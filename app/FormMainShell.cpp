@@ -3,6 +3,7 @@
 
 #include "app/AutoSave.h"
 #include "app/Dialogs.h"
+#include "app/KeyboardOrder.h"
 #include "app/ProgramFiles.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
@@ -41,6 +42,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     FClipFile = FindClipFile(exe.absolutePath(), exe.completeBaseName());
     CreateComponents();
     CreateHotKeys();
+    SetTabOrder(KeyboardOrder(*this));
     OnShow = [this](TObject* s) {
         if (!shown_) {
             shown_ = true;
@@ -102,6 +104,10 @@ void TFormMain::FormShow(TObject*)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
+    // The keys come to the window's controls from the start, also where no window manager gives
+    // it the focus. (A Wayland compositor gives it, and refuses to be asked.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        activateWindow();
     const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
     FDataDir = dir + QStringLiteral("Data/");
     FPictDir = dir + QStringLiteral("Pict/");
