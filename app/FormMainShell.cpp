@@ -113,6 +113,7 @@ void TFormMain::FormShow(TObject*)
     FPictDir = dir + QStringLiteral("Pict/");
     HintBar().Reset();
     TApplication::Instance().OnHint = [this](TObject* s) { ShowHintText(s); };
+    TApplication::Instance().OnCommand = [this](TObject*) { HintBar().EndMessage(); };
     setWindowIcon(ApplicationIcon());
     PuzzleList->SetBoard(PanelImage);
     PuzzleList->SetBox(PanelBox);

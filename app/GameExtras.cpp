@@ -236,6 +236,6 @@ void TFormMain::FinishTimedGame()
         text += QStringLiteral(". Рекорд: %1").arg(FormatPlayTime(*best));
     }
     FGameTimed = false;
-    // Slides into the hint bar as a hint does.
-    HintBar().Slide(text);
+    // Stays in the hint bar until the player starts something new.
+    HintBar().Say(text);
 }

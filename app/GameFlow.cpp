@@ -150,6 +150,7 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     ImageGame->Picture() = std::move(picture.Fitted);
     ImageGame->PictureChanged();
     FScaledFit = picture.Scaled ? fitted : QSize();
+    HintBar().EndMessage();
     const QSize board = BoardSize();
     PuzzleList->SetOrigin(QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2));
     // The hint shows the picture as loaded, not as fitted.
@@ -201,6 +202,7 @@ void TFormMain::PuzzleSolved(TObject*)
 
 void TFormMain::NotebookGamePageChanged(TObject*)
 {
+    HintBar().EndMessage();
     if (NotebookGame->PageIndex() != 0) {
         Animate->Stop();
         Animate->SetFileName(QString());

@@ -2,6 +2,7 @@
 
 #include "res/ButtonArt.h"
 #include "res/Resources.h"
+#include "toolkit/Application.h"
 #include "toolkit/WinControl.h"
 
 #include <QKeyEvent>
@@ -165,6 +166,7 @@ void TGraphButton::Click()
         }
     };
     try {
+        TApplication::Instance().CommandStarted(this);
         TGraphicControl::Click();
     } catch (...) {
         endPress();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QWindowStateChangeEvent>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
     : TWinControl(parent)
@@ -136,4 +137,15 @@ void TForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    TWinControl::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Back from the task bar: the pointer may now lie over anything, or over nothing of ours.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+        Guarded([] { ShowHintUnderPointer(); });
 }

@@ -7,6 +7,7 @@
 #include "toolkit/GraphicControl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -150,6 +151,22 @@ void TWinControl::SetFocusCues(QWidget* control, bool shown)
     top->focusCues_ = shown;
     if (QWidget* focused = top->focusWidget())
         focused->update();
+}
+
+void TWinControl::ShowHintUnderPointer()
+{
+    const QPoint global = QCursor::pos();
+    TWinControl* window = nullptr;
+    for (QWidget* w = QApplication::widgetAt(global); w && !window; w = w->parentWidget())
+        window = dynamic_cast<TWinControl*>(w);
+    if (!window) {
+        TApplication::Instance().SetHint(QString());
+        return;
+    }
+    TControl* under = window->ControlAtPos(window->mapFromGlobal(global), true);
+    if (!under)
+        under = window;
+    TApplication::Instance().SetHint(GetLongHint(under->Hint));
 }
 
 void TWinControl::SetColor(const QColor& color)

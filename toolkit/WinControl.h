@@ -49,6 +49,10 @@ public:
     static bool FocusCues(const QWidget* control);
     static void SetFocusCues(QWidget* control, bool shown);
 
+    // Sets the application's hint to that of the control now under the pointer: for when what lies
+    // under a pointer that has not moved changes (a page turns, the window comes back).
+    static void ShowHintUnderPointer();
+
     QColor Color() const { return color_; }
     void SetColor(const QColor& color);
 
