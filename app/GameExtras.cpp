@@ -149,6 +149,15 @@ void TFormMain::GameLoaded()
     FGameKind = TGameKind {FImageFile, Petals->FLevel, PetalChoiceOf(*PuzzleList), turned};
     FGameTimed = !PuzzleList->FBoard->Enabled();
     UpdatePlayClock();
+    ShowHeldGameSwitches();
+}
+
+void TFormMain::ShowHeldGameSwitches()
+{
+    // A spilled game's pieces were turned or not: the switch says which. Before the spill it is the
+    // player's choice for it.
+    if (GameHeld() && PuzzleList->FBoard->Enabled())
+        GraphButtonRotate->SetChecked(FGameKind.Turning);
 }
 
 void TFormMain::RestoreAutoSave()
@@ -171,6 +180,7 @@ void TFormMain::RestoreAutoSave()
         FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
         FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
         FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+        ShowHeldGameSwitches();
         ReadStack(ini, kBoardStack, PuzzleList->FBoard);
         ReadStack(ini, kBoxStack, PuzzleList->FBox);
         // State B: the setup page, one click from the game.

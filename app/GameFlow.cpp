@@ -248,6 +248,7 @@ void TFormMain::GraphButtonContinueClick(TObject*)
 {
     NotebookGame->SetPageIndex(1);
     NotebookButtons->SetPageIndex(1);
+    ShowHeldGameSwitches();
 }
 
 void TFormMain::GraphButtonSetupClick(TObject*)
