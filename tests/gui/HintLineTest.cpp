@@ -20,6 +20,8 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_TRUE(data.isValid());
         form->UseDataFolder(data.path());
+        // The slide moves on only when the test ticks it, however long a step takes.
+        form->HintBar().TimerHint()->SetInterval(24 * 60 * 60 * 1000);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
