@@ -17,12 +17,15 @@
 
 namespace {
 
-// Enter, keypad Enter and Space on the highlighted picture start the game, as a double click does.
-class TStartKeys : public QObject {
+// Keys of the picture grid besides its own: Enter, keypad Enter and Space on the highlighted
+// picture start the game, as a double click does; Left and Right go to the previous and the next
+// picture.
+class TPictureKeys : public QObject {
 public:
-    TStartKeys(QObject* parent, std::function<void()> start)
+    TPictureKeys(QObject* parent, std::function<void()> start, std::function<void(int)> step)
         : QObject(parent)
         , start_(std::move(start))
+        , step_(std::move(step))
     {
     }
 
@@ -32,16 +35,28 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool start = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-        if (!start || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return QObject::eventFilter(watched, event);
-        if (!key->isAutoRepeat())
-            Guarded(start_);
-        return true;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!key->isAutoRepeat())
+                Guarded(start_);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            TWinControl::SetFocusCues(qobject_cast<QWidget*>(watched), true);
+            Guarded([&] { step_(key->key() == Qt::Key_Left ? -1 : 1); });
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
     }
 
 private:
     std::function<void()> start_;
+    std::function<void(int)> step_;
 };
 
 
@@ -113,8 +128,9 @@ TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
     DrawGridFiles_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                        TGridDrawState st) { DrawGridFilesDrawCell(s, c, col, row, r, st); };
     DrawGridFiles_->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
-    startKeys_ = new TStartKeys(DrawGridFiles_, [this] { StartGameFromCatalog(); });
-    DrawGridFiles_->installEventFilter(startKeys_);
+    pictureKeys_ = new TPictureKeys(DrawGridFiles_, [this] { StartGameFromCatalog(); },
+                                    [this](int step) { StepPicture(step); });
+    DrawGridFiles_->installEventFilter(pictureKeys_);
     paging.Home->OnClick = [this](TObject* s) { GraphButtonHomeClick(s); };
     paging.Up->OnClick = [this](TObject* s) { GraphButtonUpClick(s); };
     paging.Down->OnClick = [this](TObject* s) { GraphButtonDownClick(s); };
@@ -124,7 +140,7 @@ TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
 
 TCatalog::~TCatalog()
 {
-    delete startKeys_;
+    delete pictureKeys_;
     for (TDrawGrid* grid : {DrawGridFolders_, DrawGridFiles_}) {
         grid->OnDrawCell = nullptr;
         grid->OnClick = nullptr;
@@ -204,6 +220,23 @@ QString TCatalog::HighlightedPicture() const
 {
     const int i = FFirstFile + DrawGridFiles_->Row();
     return i >= 0 && i < FPictureFiles.size() ? FPictureFiles[i] : QString();
+}
+
+void TCatalog::StepPicture(int step)
+{
+    const int count = static_cast<int>(FThumbFiles.size());
+    const int rows = DrawGridFiles_->RowCount();
+    const int current = FFirstFile + DrawGridFiles_->Row();
+    // From a row below the last picture, back goes to the last one.
+    const int target = std::min(current, count) + step;
+    if (count == 0 || target < 0 || target >= count || target == current)
+        return;
+    // A picture off the screen turns the page as the paging buttons do.
+    if (target < FFirstFile)
+        ScrollFilesTo(FFirstFile - rows);
+    else if (target >= FFirstFile + rows)
+        ScrollFilesTo(FFirstFile + rows);
+    DrawGridFiles_->SetRow(target - FFirstFile);
 }
 
 void TCatalog::StartGameFromCatalog()

@@ -60,6 +60,11 @@ public:
     const QStringList& PictureFiles() const { return FPictureFiles; } // in the order of ThumbFiles()
     int FirstFile() const { return FFirstFile; }                      // entry in the picture grid's top row
 
+    // Highlights the picture `step` places after the highlighted one (before it when negative),
+    // turning the page when it lies off the screen; nothing beyond the first or the last picture.
+    // Left and Right in the picture grid.
+    void StepPicture(int step);
+
     // A double click, Enter or Space on the picture grid asks for a game with the highlighted
     // picture; the sender is the picture grid.
     TNotifyEvent OnStartGame;
@@ -80,7 +85,7 @@ private:
 
     TPanel* list_;
     TPagingButtons paging_;
-    QObject* startKeys_ = nullptr;
+    QObject* pictureKeys_ = nullptr;
     TDrawGrid* DrawGridFolders_ = nullptr;
     TDrawGrid* DrawGridFiles_ = nullptr;
     TPanel* PanelFoldersOffset_ = nullptr;

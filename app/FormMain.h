@@ -295,6 +295,8 @@ private:
     void CreateExtras();
     void GameChanged();
     void GameLoaded();
+    // The switches show the held game as it is (the turning of its spilled pieces).
+    void ShowHeldGameSwitches();
     void FinishTimedGame();
     // Tells the player once that the data folder cannot be used.
     void UserDataFailed(const QString& error);

@@ -266,7 +266,12 @@ void TFormMain::CreateHotKeys()
         action->setStatusTip(hint);
         action->setShortcut(key);
         if (handler)
-            connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(nullptr); }); });
+            connect(action, &QAction::triggered, this, [this, handler] {
+                Guarded([&] {
+                    TApplication::Instance().CommandStarted(nullptr);
+                    (this->*handler)(nullptr);
+                });
+            });
         PopupMenuHotKeys.push_back(action);
         return action;
     };

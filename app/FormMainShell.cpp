@@ -4,6 +4,7 @@
 #include "app/AutoSave.h"
 #include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
+#include "app/KeyboardOrder.h"
 #include "app/ProgramFiles.h"
 #include "app/Settings.h"
 #include "controls/GraphButton.h"
@@ -44,6 +45,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     FClipFile = FindClipFile(exe.absolutePath(), exe.completeBaseName());
     CreateComponents();
     CreateHotKeys();
+    SetTabOrder(KeyboardOrder(*this));
     OnShow = [this](TObject* s) {
         if (!shown_) {
             shown_ = true;
@@ -114,11 +116,16 @@ void TFormMain::FormShow(TObject*)
     // Where a window cannot place itself, covering the screen is asked of the window system.
     if (!WindowsCanPlaceThemselves())
         setWindowState(windowState() | Qt::WindowFullScreen);
+    // The keys come to the window's controls from the start, also where no window manager gives
+    // it the focus. (A Wayland compositor gives it, and refuses to be asked.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        activateWindow();
     const QString dir = QDir(programDir_).absolutePath() + QLatin1Char('/');
     FDataDir = dir + QStringLiteral("Data/");
     FPictDir = dir + QStringLiteral("Pict/");
     HintBar().Reset();
     TApplication::Instance().OnHint = [this](TObject* s) { ShowHintText(s); };
+    TApplication::Instance().OnCommand = [this](TObject*) { HintBar().EndMessage(); };
     setWindowIcon(ApplicationIcon());
     PuzzleList->SetBoard(PanelImage);
     PuzzleList->SetBox(PanelBox);

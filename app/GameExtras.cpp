@@ -177,6 +177,7 @@ void TFormMain::ReadGameExtras(const TIniFile& ini)
     FGameKind.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, FGameKind.Petals));
     FGameKind.Turning = ini.ReadBool(kAutoSaveSection, kTurningKey, FGameKind.Turning);
     FGameTimed = ini.ReadBool(kAutoSaveSection, kTimedKey, false);
+    ShowHeldGameSwitches();
     GraphButtonFaintPicture->SetChecked(ini.ReadBool(kAutoSaveSection, kFaintPictureKey, false));
     PaintBoxGrids->Invalidate();
     ReadStack(ini, kBoardStack, PuzzleList->FBoard);
@@ -208,6 +209,15 @@ void TFormMain::GameLoaded()
     FGameKind = TGameKind {FImageFile, Petals->FLevel, PetalChoiceOf(*PuzzleList), turned};
     FGameTimed = !PuzzleList->FBoard->Enabled();
     UpdatePlayClock();
+    ShowHeldGameSwitches();
+}
+
+void TFormMain::ShowHeldGameSwitches()
+{
+    // A spilled game's pieces were turned or not: the switch says which. Before the spill it is the
+    // player's choice for it.
+    if (GameHeld() && PuzzleList->FBoard->Enabled())
+        GraphButtonRotate->SetChecked(FGameKind.Turning);
 }
 
 void TFormMain::RestoreAutoSave()
@@ -294,6 +304,6 @@ void TFormMain::FinishTimedGame()
         text += QStringLiteral(". Рекорд: %1").arg(FormatPlayTime(*best));
     }
     FGameTimed = false;
-    // Slides into the hint bar as a hint does.
-    HintBar().Slide(text);
+    // Stays in the hint bar until the player starts something new.
+    HintBar().Say(text);
 }

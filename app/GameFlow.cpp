@@ -135,6 +135,7 @@ void TFormMain::ShowPicture(TPreparedPicture picture)
     ImageGame->Picture() = std::move(picture.Fitted);
     ImageGame->PictureChanged();
     FScaledFit = picture.Scaled ? fitted : QSize();
+    HintBar().EndMessage();
     BoxSpacer().Fit();
     PuzzleList->SetOrigin(CentredOrigin(fitted, PuzzleList->PetalSize()));
     // The hint shows the picture as loaded, not as fitted.
@@ -195,6 +196,7 @@ void TFormMain::PuzzleSolved(TObject*)
 
 void TFormMain::NotebookGamePageChanged(TObject*)
 {
+    HintBar().EndMessage();
     if (NotebookGame->PageIndex() != 0) {
         Animate->Stop();
         Animate->SetFileName(QString());
@@ -240,6 +242,7 @@ void TFormMain::GraphButtonContinueClick(TObject*)
 {
     NotebookGame->SetPageIndex(1);
     NotebookButtons->SetPageIndex(1);
+    ShowHeldGameSwitches();
 }
 
 void TFormMain::GraphButtonSetupClick(TObject*)

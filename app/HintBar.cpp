@@ -6,6 +6,7 @@
 #include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
+#include "toolkit/WinControl.h"
 
 #include <cmath>
 
@@ -48,6 +49,8 @@ THintBar::~THintBar()
 {
     TimerHint_->SetEnabled(false);
     TimerHint_->OnTimer = nullptr;
+    TApplication::Instance().OnHint = nullptr;
+    TApplication::Instance().OnCommand = nullptr;
 }
 
 void THintBar::Reset()
@@ -72,12 +75,43 @@ void THintBar::ShowAtOnce(const QString& text)
 
 void THintBar::ClearText()
 {
-    LabelHint_->SetCaption(QString());
+    const QString now = Current();
+    if (now.isEmpty())
+        LabelHint_->SetCaption(QString());
+    else
+        Slide(now);
+}
+
+void THintBar::Say(const QString& text)
+{
+    // What happened may have taken away what lay under the pointer (the pieces of a solved puzzle).
+    TWinControl::ShowHintUnderPointer();
+    message_ = text;
+    Slide(text);
+}
+
+void THintBar::EndMessage()
+{
+    if (message_.isEmpty())
+        return;
+    const bool shown = LabelHint_->Caption() == message_;
+    message_.clear();
+    if (shown)
+        Slide(Current());
+}
+
+QString THintBar::Current() const
+{
+    const QString& hint = TApplication::Instance().Hint();
+    return hint.isEmpty() ? message_ : hint;
 }
 
 void THintBar::ShowHintText(TObject*)
 {
-    Slide(TApplication::Instance().Hint());
+    // The message already in the bar stays as it is where the pointer finds no hint.
+    if (TApplication::Instance().Hint().isEmpty() && !message_.isEmpty() && LabelHint_->Caption() == message_)
+        return;
+    Slide(Current());
 }
 
 void THintBar::TimerHintTimer(TObject*)

@@ -2,8 +2,10 @@
 
 #include "res/ButtonArt.h"
 #include "res/Resources.h"
+#include "toolkit/Application.h"
 #include "toolkit/WinControl.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr int kCreatedSize = 32;
+// The focus frame takes the glyph's outline and the outer half of its bevel.
+constexpr int kFocusFrameWidth = 2;
 
 bool IsLoaded(unsigned char set, int index)
 {
@@ -162,6 +166,7 @@ void TGraphButton::Click()
         }
     };
     try {
+        TApplication::Instance().CommandStarted(this);
         TGraphicControl::Click();
     } catch (...) {
         endPress();
@@ -218,7 +223,22 @@ void TGraphButton::WndProc(TMouseMessage& message)
 void TGraphButton::Paint(QPainter& canvas)
 {
     TGraphicControl::Paint(canvas);
-    DrawGlyph(canvas, GlyphIndex());
+    const int index = GlyphIndex();
+    DrawGlyph(canvas, index);
+    if (Focused() && Enabled() && TWinControl::FocusCues(Parent()))
+        DrawFocusFrame(canvas, index);
+}
+
+bool TGraphButton::KeyDown(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // A held key presses once.
+    if (!event.isAutoRepeat())
+        Click(); // may hide or disable this button, or change its page: nothing after this line
+    return true;
 }
 
 void TGraphButton::DrawGlyph(QPainter& canvas, int index)
@@ -245,6 +265,20 @@ void TGraphButton::DrawGlyph(QPainter& canvas, int index)
         canvas.drawImage(x, y, image);
     else
         canvas.drawImage(QRect(x, y, glyph->Width(), glyph->Height()), image);
+    canvas.restore();
+}
+
+void TGraphButton::DrawFocusFrame(QPainter& canvas, int index)
+{
+    const TBitmap* glyph = GetGlyph(index);
+    const QSize size = glyph && !glyph->Empty() ? QSize(glyph->Width(), glyph->Height()) : QSize(Width(), Height());
+    const QRect frame(Width() / 2 - size.width() / 2, Height() / 2 - size.height() / 2, size.width(), size.height());
+    canvas.save();
+    canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    canvas.setPen(QPen(FocusFrameColour, 0));
+    canvas.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < kFocusFrameWidth; ++ring)
+        canvas.drawRect(frame.adjusted(ring, ring, -1 - ring, -1 - ring));
     canvas.restore();
 }
 

@@ -83,6 +83,8 @@ public:
     void SetVisible(bool visible) override;
     void WndProc(TMouseMessage& message) override;
     void Paint(QPainter& canvas) override;
+    // Space and Enter press the focused button: its command runs as on a click.
+    bool KeyDown(const QKeyEvent& event) override;
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -92,6 +94,9 @@ protected:
 private:
     void AssignGlyph(int index, const TBitmap* source);
     void DrawGlyph(QPainter& canvas, int index);
+    // The keyboard focus: a frame two pixels wide over the glyph's edge, drawn only while focus
+    // frames show.
+    void DrawFocusFrame(QPainter& canvas, int index);
     void Redraw();
     void ForgetPointer();
 
@@ -105,6 +110,9 @@ private:
     TGraphButtonStyle FStyle = gbl_Button;
     bool FChecked = false;
 };
+
+// The colour of the frame that marks the focused button: the aqua of the lists' highlight frame.
+inline const QColor FocusFrameColour(0, 255, 255);
 
 // Gives a button of the main window its stored glyphs and transparent colour (res/ButtonArt.h),
 // with sharper copies for a screen of the given device pixel ratio when it is above 1.

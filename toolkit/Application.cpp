@@ -15,6 +15,12 @@ void TApplication::SetHint(const QString& hint)
         OnHint(nullptr);
 }
 
+void TApplication::CommandStarted(TObject* sender)
+{
+    if (OnCommand)
+        OnCommand(sender);
+}
+
 QString GetShortHint(const QString& hint)
 {
     const int bar = hint.indexOf(QLatin1Char('|'));

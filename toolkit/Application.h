@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Application-wide state: the current hint and its change event.
+// Application-wide state: the current hint and its change event, and the commands the player starts.
 class TApplication {
 public:
     static TApplication& Instance();
@@ -14,6 +14,11 @@ public:
     TNotifyEvent OnHint;
     // The program's title: names its window in the task bar and captions its message boxes.
     QString Title;
+
+    // A button's or a hot key's command is about to run: raises OnCommand (the sender is the
+    // button, or null for a hot key).
+    void CommandStarted(TObject* sender);
+    TNotifyEvent OnCommand;
 
 private:
     QString hint_;

@@ -4,6 +4,7 @@
 #include "toolkit/Events.h"
 
 #include <QRect>
+#include <QtCore/qnamespace.h>
 #include <QString>
 
 #include <cstdint>
@@ -60,6 +61,12 @@ public:
     virtual void Invalidate() = 0;
     // Carries out a pending repaint at once.
     virtual void Update() = 0;
+
+    // Whether the control can take the keyboard focus now: shown and enabled, and so is every
+    // window it lies in.
+    virtual bool CanFocus() const = 0;
+    // Gives the control the keyboard focus.
+    virtual void SetFocus(Qt::FocusReason reason) = 0;
 
     QPoint ClientToScreen(QPoint p) const;
     QPoint ScreenToClient(QPoint p) const;

@@ -1,6 +1,7 @@
 #include "toolkit/DrawGrid.h"
 
 #include "toolkit/Errors.h"
+#include "toolkit/FocusFrame.h"
 #include "toolkit/Panel.h"
 
 #include <QKeyEvent>
@@ -184,6 +185,9 @@ void TDrawGrid::PaintWindow(QPainter& painter)
             OnDrawCell(this, painter, 0, row, cell, state);
         } catch (...) {
         }
+        // Where the keys go, once the player moves about with them.
+        if ((state & gdFocused) && FocusCues(this))
+            DrawDottedFocusFrame(painter, cell);
         painter.restore();
     }
 }
@@ -225,6 +229,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
         TWinControl::keyPressEvent(event);
         return;
     }
+    SetFocusCues(this, true);
     Guarded([&] { MoveCurrent(target); });
 }
 

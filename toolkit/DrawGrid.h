@@ -21,7 +21,8 @@ using TDrawCellEvent = std::function<void(TObject* sender, QPainter& canvas, int
 //
 // OnClick is raised when the player presses on a row or moves the current row with the keyboard
 // (Up, Down, Home, End, Page Up, Page Down); setting Row from code raises nothing. A vertical
-// scroll bar, when asked for, shows only while some rows lie outside the grid.
+// scroll bar, when asked for, shows only while some rows lie outside the grid. While the grid has
+// the focus and focus frames show, its current cell gets a dotted frame after OnDrawCell.
 class TDrawGrid : public TWinControl {
     Q_OBJECT
 public:

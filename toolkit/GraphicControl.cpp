@@ -92,6 +92,29 @@ void TGraphicControl::Update()
         p->RepaintChild(this);
 }
 
+bool TGraphicControl::CanFocus() const
+{
+    const TWinControl* p = Parent();
+    return visible_ && enabled_ && p && p->isVisible() && p->isEnabled();
+}
+
+void TGraphicControl::SetFocus(Qt::FocusReason reason)
+{
+    if (TWinControl* p = Parent())
+        p->FocusChild(this, reason);
+}
+
+bool TGraphicControl::Focused() const
+{
+    const TWinControl* p = Parent();
+    return p && p->FocusedChild() == this && p->hasFocus();
+}
+
+bool TGraphicControl::KeyDown(const QKeyEvent&)
+{
+    return false;
+}
+
 void TGraphicControl::Paint(QPainter&)
 {
 }

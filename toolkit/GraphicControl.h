@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QKeyEvent;
 class QPainter;
 
 // A windowless control: a light object in its parent's child list, painted by the parent in
@@ -29,6 +30,15 @@ public:
     void SendToBack();
     void Invalidate() override;
     void Update() override;
+
+    // A windowless control has no keyboard focus of its own: its window holds the focus for it
+    // (TWinControl::FocusChild) and gives it the keys pressed meanwhile.
+    bool CanFocus() const override;
+    void SetFocus(Qt::FocusReason reason) override;
+    // The control has the keyboard focus: its window has it, and holds it for this control.
+    bool Focused() const;
+    // A key pressed while the control has the focus; true when the control took it.
+    virtual bool KeyDown(const QKeyEvent& event);
 
     // Paints in the control's own coordinates, clipped to its rectangle.
     virtual void Paint(QPainter& canvas);

@@ -30,6 +30,9 @@ void TNotebook::SetPageIndex(int index)
             pages_[static_cast<std::size_t>(i)]->SetVisible(false);
     pages_[static_cast<std::size_t>(index)]->SetVisible(true);
     Realign();
+    // Another page lies under the pointer now, though the pointer has not moved.
+    if (isVisible())
+        ShowHintUnderPointer();
     if (OnPageChanged)
         OnPageChanged(this);
 }

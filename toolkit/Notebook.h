@@ -5,7 +5,7 @@
 #include <vector>
 
 // Pages on top of each other, one shown at a time. OnPageChanged fires only when the shown page
-// really changes.
+// really changes; the hint then speaks of what the pointer lies over on the new page.
 class TNotebook : public TWinControl {
     Q_OBJECT
 public:

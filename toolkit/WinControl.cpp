@@ -7,7 +7,9 @@
 #include "toolkit/GraphicControl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -113,6 +115,60 @@ void TWinControl::Update()
         repaint();
 }
 
+bool TWinControl::CanFocus() const
+{
+    return isVisible() && isEnabled() && (focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+void TWinControl::SetFocus(Qt::FocusReason reason)
+{
+    FocusChild(nullptr, reason);
+}
+
+void TWinControl::FocusChild(TGraphicControl* child, Qt::FocusReason reason)
+{
+    if (child != focusedChild_) {
+        if (focusedChild_)
+            focusedChild_->Invalidate();
+        focusedChild_ = child;
+    }
+    setFocus(reason);
+    if (focusedChild_)
+        focusedChild_->Invalidate();
+}
+
+bool TWinControl::FocusCues(const QWidget* control)
+{
+    const auto* top = control ? dynamic_cast<const TWinControl*>(control->window()) : nullptr;
+    return top && top->focusCues_;
+}
+
+void TWinControl::SetFocusCues(QWidget* control, bool shown)
+{
+    auto* top = control ? dynamic_cast<TWinControl*>(control->window()) : nullptr;
+    if (!top || top->focusCues_ == shown)
+        return;
+    top->focusCues_ = shown;
+    if (QWidget* focused = top->focusWidget())
+        focused->update();
+}
+
+void TWinControl::ShowHintUnderPointer()
+{
+    const QPoint global = QCursor::pos();
+    TWinControl* window = nullptr;
+    for (QWidget* w = QApplication::widgetAt(global); w && !window; w = w->parentWidget())
+        window = dynamic_cast<TWinControl*>(w);
+    if (!window) {
+        TApplication::Instance().SetHint(QString());
+        return;
+    }
+    TControl* under = window->ControlAtPos(window->mapFromGlobal(global), true);
+    if (!under)
+        under = window;
+    TApplication::Instance().SetHint(GetLongHint(under->Hint));
+}
+
 void TWinControl::SetColor(const QColor& color)
 {
     color_ = color;
@@ -143,6 +199,8 @@ void TWinControl::RemoveChild(TControl* child)
                                      [](const TControl* c, std::int64_t order) { return c->addOrder_ < order; });
     if (it != children_.end() && *it == child)
         children_.erase(it);
+    if (child == focusedChild_)
+        focusedChild_ = nullptr;
     if (TGraphicControl* g = child->AsGraphicControl()) {
         graphics_.erase(GraphicPosition(g));
         ChildTilesChanged(g, &g->bounds_, nullptr);
@@ -422,6 +480,7 @@ void TWinControl::RouteButton(QMouseEvent* event, TMouseMessage::Kind left, TMou
 
 void TWinControl::mousePressEvent(QMouseEvent* event)
 {
+    SetFocusCues(this, false);
     RouteButton(event, TMouseMessage::LButtonDown, TMouseMessage::RButtonDown, TMouseMessage::MButtonDown);
 }
 
@@ -456,6 +515,37 @@ void TWinControl::leaveEvent(QEvent* event)
             c->WndProc(m);
         }
     });
+}
+
+void TWinControl::keyPressEvent(QKeyEvent* event)
+{
+    TGraphicControl* child = focusedChild_;
+    if (!child || !hasFocus() || !child->CanFocus()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool taken = false;
+    // The key may run a command that hides this window or frees the child: the child is not
+    // touched after it.
+    Guarded([&] { taken = child->KeyDown(*event); });
+    if (taken)
+        SetFocusCues(this, true);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TWinControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (focusedChild_)
+        focusedChild_->Invalidate();
+}
+
+void TWinControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (focusedChild_)
+        focusedChild_->Invalidate();
 }
 
 void TWinControl::UpdatePointerFeedback(QPoint local)

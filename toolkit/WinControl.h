@@ -34,6 +34,25 @@ public:
     void Invalidate() override;
     void Update() override;
 
+    // A window control takes the keyboard focus when it is made to ask for it (a grid, a list).
+    bool CanFocus() const override;
+    void SetFocus(Qt::FocusReason reason) override;
+    // Takes the keyboard focus for a windowless child (null: for itself): the child is then the
+    // focused one, shows it, and gets the keys pressed.
+    void FocusChild(TGraphicControl* child, Qt::FocusReason reason);
+    // The windowless child the focus is held for, also while this window does not have it.
+    TGraphicControl* FocusedChild() const { return focusedChild_; }
+
+    // Focus frames show in a window only once the player moves about it with the keyboard, and go
+    // again with the next mouse press in it: to a player who uses the mouse the window looks as it
+    // always has. A change repaints the control with the keyboard focus.
+    static bool FocusCues(const QWidget* control);
+    static void SetFocusCues(QWidget* control, bool shown);
+
+    // Sets the application's hint to that of the control now under the pointer: for when what lies
+    // under a pointer that has not moved changes (a page turns, the window comes back).
+    static void ShowHintUnderPointer();
+
     QColor Color() const { return color_; }
     void SetColor(const QColor& color);
 
@@ -77,6 +96,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -120,5 +142,7 @@ private:
     int updateHolds_ = 0;
     bool updateHeld_ = false;
     std::vector<QRect> focusRects_;
+    TGraphicControl* focusedChild_ = nullptr; // reset when it leaves this window
+    bool focusCues_ = false;                  // of a top-level window: its focus frames show
     bool aligning_ = false;
 };

@@ -81,6 +81,14 @@ shot_until() {
     return 1
 }
 
+# Whether a screenshot of the setup page on a 1024 x 768 screen shows the first thumbnail of the
+# first theme, which fills the top row of the picture column (x 577 .. 716).
+thumbnail_shown() {
+    local got
+    got=$(pixel "$1" 647 125)
+    [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]]
+}
+
 # Prints the colour of a screen pixel as "r,g,b".
 pixel() {
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -7,12 +7,6 @@ trap 'cleanup; rm -rf "$WORK"' EXIT
 
 start_xvfb
 start_game
-# The first thumbnail of the first theme fills the top row of the picture column (x 577 .. 716).
-thumbnail_shown() {
-    local got
-    got=$(pixel "$1" 647 125)
-    [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]]
-}
 s=$(shot_until setup-page thumbnail_shown) || { echo "no thumbnail at (647, 125): $(pixel "$s" 647 125)" >&2; exit 1; }
 
 PICTURE=720x540+66+91                      # the picture's place on the board, centred in it

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 const QRgb kArea = qRgb(0, 120, 120);
@@ -347,6 +349,58 @@ TEST_F(CatalogTest, ArrowKeysInThePictureGridStayOnTheScreen)
         EXPECT_EQ(files->TopRow(), 0);
     }
     EXPECT_EQ(Catalog().HighlightedPicture(), Catalog().PictureFiles()[7]);
+}
+
+TEST_F(CatalogTest, LeftAndRightGoThroughEveryPictureTurningThePageAtTheScreensEdge)
+{
+    ShowTheme(25, 4);
+    TDrawGrid* files = Catalog().DrawGridFiles();
+    files->setFocus();
+    struct Step {
+        std::function<void()> act;
+        int first, row;
+    };
+    auto key = [&](Qt::Key k) { return [=] { Key(files, k); }; };
+    const Step steps[] = {
+        {key(Qt::Key_Right), 0, 1},
+        {key(Qt::Key_Right), 0, 2},
+        {key(Qt::Key_Right), 0, 3},
+        {key(Qt::Key_Right), 4, 0},  // the next page
+        {key(Qt::Key_Left), 0, 3},   // and back
+        {[&] { ClickButton(form->GraphButtonEnd); }, 21, 3},
+        {key(Qt::Key_Right), 21, 3}, // the last picture
+        {key(Qt::Key_Left), 21, 2},
+        {key(Qt::Key_Left), 21, 1},
+        {key(Qt::Key_Left), 21, 0},
+        {key(Qt::Key_Left), 17, 3},  // a page back, as the Up button goes
+        {[&] { ClickButton(form->GraphButtonHome); }, 0, 3},
+        {key(Qt::Key_Home), 0, 0},
+        {key(Qt::Key_Left), 0, 0},   // the first picture
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(++n);
+        s.act();
+        EXPECT_EQ(Catalog().FirstFile(), s.first);
+        EXPECT_EQ(files->Row(), s.row);
+    }
+}
+
+TEST_F(CatalogTest, LeftFromARowBelowTheLastPictureGoesToTheLastOne)
+{
+    ShowTheme(2, 4);
+    TDrawGrid* files = Catalog().DrawGridFiles();
+    files->setFocus();
+    Key(files, Qt::Key_End);
+    ASSERT_EQ(files->Row(), 3);
+    Key(files, Qt::Key_Right);
+    EXPECT_EQ(files->Row(), 3);
+    Key(files, Qt::Key_Left);
+    EXPECT_EQ(files->Row(), 1);
+    EXPECT_EQ(Catalog().HighlightedPicture(), Catalog().PictureFiles()[1]);
+    Key(files, Qt::Key_Right);
+    EXPECT_EQ(files->Row(), 1);
+    EXPECT_EQ(Catalog().FirstFile(), 0);
 }
 
 TEST_F(CatalogTest, DoubleClickAsksForAGameWithTheHighlightedPicture)

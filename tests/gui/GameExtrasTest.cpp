@@ -360,3 +360,43 @@ TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn
     EXPECT_EQ(dialogs->questions.size(), 2);
     QFile::remove(data.path());
 }
+
+// "Переворачивать" says how the held game's pieces were spilled, whatever it showed before: after
+// "Продолжить игру", after "Восстановить игру" and after the autosave comes back at the next start.
+TEST_F(GameExtrasTest, TheTurningSwitchShowsTheHeldGameAfterContinueRestoreAndAutosave)
+{
+    const QString file = QDir(dir.path()).filePath("held.puz");
+    for (const bool turning : {true, false}) {
+        SCOPED_TRACE(turning ? "spilled turning" : "spilled without turning");
+        form->GraphButtonRotate->SetChecked(turning);
+        OpenPicture("sea/c.bmp"); // 16 pieces: with turning, some surely turned
+        Key(Qt::Key_F3);
+        dialogs->files = {file};
+        Key(Qt::Key_F10);
+        form->GraphButtonSave->Click();
+
+        form->GraphButtonRotate->SetChecked(!turning);
+        form->GraphButtonContinue->Click();
+        EXPECT_EQ(form->GraphButtonRotate->Checked(), turning) << "continued";
+
+        Key(Qt::Key_F10);
+        form->GraphButtonRotate->SetChecked(!turning);
+        dialogs->files = {file};
+        form->GraphButtonLoad->Click();
+        EXPECT_EQ(form->GraphButtonRotate->Checked(), turning) << "restored";
+
+        Quit();
+        Restart(); // the switch starts off
+        ASSERT_TRUE(form->GraphButtonContinue->Enabled());
+        EXPECT_EQ(form->GraphButtonRotate->Checked(), turning) << "brought back";
+        form->GraphButtonContinue->Click();
+        EXPECT_EQ(form->GraphButtonRotate->Checked(), turning) << "brought back and continued";
+    }
+    // Before the spill the switch is the player's choice for it, and stays.
+    OpenPicture("sea/c.bmp");
+    Key(Qt::Key_F10);
+    form->GraphButtonRotate->SetChecked(true);
+    form->GraphButtonContinue->Click();
+    EXPECT_TRUE(form->GraphButtonRotate->Checked());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}

@@ -4,6 +4,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -492,6 +493,93 @@ TEST_F(GraphButtonTest, StoredGlyphsKeepTheButtonsSize)
     EXPECT_EQ(quit->BoundsRect(), QRect(0, 6, 73, 42));
     EXPECT_EQ(*quit->GetGlyph(gsPressed), ButtonGlyph(QStringLiteral("GraphButtonQuit"), gsPressed));
     EXPECT_EQ(quit->GetGlyph(gsPressed)->Device().size(), QSize(146, 80));
+}
+
+// The keyboard focus: a frame two pixels wide over the edge of the focused button's glyph, and
+// nothing else of the window changes; without focus frames (no key used yet, or a mouse press
+// since) no pixel changes.
+TEST_F(GraphButtonTest, TheFocusFrameEdgesTheFocusedButtonOnlyAndOnlyAfterKeys)
+{
+    TGraphButton* a = AddButton(20, 20);
+    TGraphButton* b = AddButton(80, 20, gbl_CheckBox);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    const QImage plain = Screen();
+    // Every pixel as plain, but the edge of `framed` (if any) in the frame's colour.
+    auto expectFramed = [&](const TGraphButton* framed) {
+        const QImage now = Screen();
+        const QRect edge = framed ? framed->BoundsRect() : QRect();
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool onEdge = edge.contains(x, y) && !edge.adjusted(2, 2, -2, -2).contains(x, y);
+                const QRgb want = onEdge ? FocusFrameColour.rgb() : plain.pixel(x, y);
+                ASSERT_EQ(now.pixel(x, y) & 0xFFFFFFu, want & 0xFFFFFFu) << x << "," << y;
+            }
+    };
+
+    a->SetFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(a->Focused());
+    EXPECT_FALSE(b->Focused());
+    expectFramed(nullptr);
+    TWinControl::SetFocusCues(panel.get(), true);
+    expectFramed(a);
+    b->SetFocus(Qt::TabFocusReason);
+    expectFramed(b);
+    // Disabled, it shows no frame; enabled again, it has the focus still.
+    b->SetEnabled(false);
+    EXPECT_EQ(ShownState(b), gsDisabled);
+    EXPECT_EQ(Screen().pixel(b->BoundsRect().topLeft()) & 0xFFFFFFu, kStateColour[gsDisabled] & 0xFFFFFFu);
+    b->SetEnabled(true);
+    expectFramed(b);
+    // A mouse press anywhere in the window takes the frames away.
+    Press(QPoint(250, 100));
+    Release(QPoint(250, 100));
+    expectFramed(nullptr);
+    EXPECT_TRUE(b->Focused());
+}
+
+TEST_F(GraphButtonTest, SpaceAndEnterPressTheFocusedButton)
+{
+    TGraphButton* box = AddButton(20, 20, gbl_CheckBox);
+    AddButton(80, 20); // never pressed: the keys go to the focused button alone
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    box->SetFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        {Qt::Key_Space, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::ShiftModifier, false},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        clicks.clear();
+        const bool checked = box->Checked();
+        QTest::keyClick(panel->windowHandle(), c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.presses ? std::vector<TGraphButton*> {box} : std::vector<TGraphButton*> {});
+        EXPECT_EQ(box->Checked(), c.presses ? !checked : checked);
+    }
+    // A key held down presses once.
+    clicks.clear();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(panel.get(), &repeat);
+    EXPECT_TRUE(clicks.empty());
+    // A button that cannot be used takes no keys, though the focus is held for it.
+    for (auto [what, hide] : {std::pair {"disabled", false}, std::pair {"hidden", true}}) {
+        SCOPED_TRACE(what);
+        hide ? box->SetVisible(false) : box->SetEnabled(false);
+        QTest::keyClick(panel->windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(clicks.empty());
+        box->SetVisible(true);
+        box->SetEnabled(true);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/Random.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -103,6 +104,10 @@ protected:
         FormMain = form.get();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The pointer rests where nothing has a hint (the header's border), whatever the test before
+        // left it over: the hint bar speaks of what lies under it.
+        QCursor::setPos(form->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::processEvents();
     }
 
     void TearDown() override
