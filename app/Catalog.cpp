@@ -2,8 +2,8 @@
 
 #include "app/ListCell.h"
 #include "controls/GraphButton.h"
+#include "res/Palette.h"
 #include "toolkit/Errors.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/TextFile.h"

@@ -1,5 +1,7 @@
 #include "app/DevicePicture.h"
 
+#include "toolkit/Colours.h"
+
 #include <QPainter>
 
 QImage DevicePicture(const QImage& loaded, const TPictureFit& fit, qreal ratio)
@@ -9,7 +11,7 @@ QImage DevicePicture(const QImage& loaded, const TPictureFit& fit, qreal ratio)
     QImage device(fit.Device, QImage::Format_RGB32);
     if (device.isNull())
         throw std::bad_alloc();
-    device.fill(Qt::black);
+    device.fill(clBlack);
     {
         QPainter painter(&device);
         const QRect all(QPoint(0, 0), fit.Device);

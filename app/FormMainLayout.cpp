@@ -1,13 +1,12 @@
 // The components of the main window at their design sizes and places.
 #include "app/FormMain.h"
 
-#include "toolkit/Palette.h"
-
 #include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "res/ButtonArt.h"
+#include "res/Palette.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Application.h"

@@ -3,16 +3,14 @@
 
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
+#include "res/Palette.h"
 #include "toolkit/Image.h"
 #include "toolkit/PaintBox.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QPainter>
 
 namespace {
-
-const QColor kLightEdge(0, 160, 160);
 
 // "Фон": the picture at about a quarter of its strength over the backdrop.
 constexpr double kFaintPictureOpacity = 0.25;
@@ -65,7 +63,7 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
         pen = to;
     }
     for (QPoint to : {QPoint(right, bottom), QPoint(left, bottom)}) {
-        Line(canvas, pen, to, kLightEdge);
+        Line(canvas, pen, to, clLightEdge);
         pen = to;
     }
     if (!GraphButtonGridbubbles->Checked())
@@ -74,7 +72,7 @@ void TFormMain::PaintBoxGridsPaint(TObject*, QPainter& canvas)
         for (int j = 1; j < cols; ++j) {
             const QPoint b(o.x() + j * c - 3, o.y() + i * c - 3);
             for (QPoint p : kRingLight)
-                Dot(canvas, b.x() + p.x(), b.y() + p.y(), kLightEdge);
+                Dot(canvas, b.x() + p.x(), b.y() + p.y(), clLightEdge);
             for (QPoint p : kRingDark)
                 Dot(canvas, b.x() + p.x(), b.y() + p.y(), clShadow);
         }

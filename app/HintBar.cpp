@@ -1,9 +1,9 @@
 #include "app/HintBar.h"
 
+#include "res/Palette.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
 #include "toolkit/WinControl.h"

@@ -1,6 +1,6 @@
 #include "app/ListCell.h"
 
-#include "toolkit/Palette.h"
+#include "res/Palette.h"
 
 #include <QPainter>
 

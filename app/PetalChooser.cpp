@@ -2,9 +2,9 @@
 
 #include "app/ListCell.h"
 #include "engine/Petals.h"
+#include "res/Palette.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QFontMetrics>

@@ -275,7 +275,7 @@ void TGraphButton::DrawFocusFrame(QPainter& canvas, int index)
     const QRect frame(Width() / 2 - size.width() / 2, Height() / 2 - size.height() / 2, size.width(), size.height());
     canvas.save();
     canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    canvas.setPen(QPen(FocusFrameColour, 0));
+    canvas.setPen(QPen(clAqua, 0)); // the aqua of the lists' highlight frame
     canvas.setBrush(Qt::NoBrush);
     for (int ring = 0; ring < kFocusFrameWidth; ++ring)
         canvas.drawRect(frame.adjusted(ring, ring, -1 - ring, -1 - ring));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "res/GlyphState.h"
+#include "res/Palette.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/GraphicControl.h"
 
@@ -100,7 +101,7 @@ private:
     void Redraw();
     void ForgetPointer();
 
-    QColor FTransparentColor = QColor(128, 128, 0);
+    QColor FTransparentColor = clOlive; // that of the default glyphs
     bool FDown = false;
     bool FMouseInside = false;
     bool FEraseBackground = false;
@@ -110,9 +111,6 @@ private:
     TGraphButtonStyle FStyle = gbl_Button;
     bool FChecked = false;
 };
-
-// The colour of the frame that marks the focused button: the aqua of the lists' highlight frame.
-inline const QColor FocusFrameColour(0, 255, 255);
 
 // Gives a button of the main window its stored glyphs and transparent colour (res/ButtonArt.h),
 // with sharper copies for a screen of the given device pixel ratio when it is above 1.

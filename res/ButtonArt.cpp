@@ -1,6 +1,7 @@
 #include "res/ButtonArt.h"
 
 #include "res/GlyphState.h"
+#include "res/Palette.h"
 #include "toolkit/Errors.h"
 
 #include <utility>
@@ -18,79 +19,48 @@
 
 namespace {
 
-constexpr QRgb kGreen = qRgb(0, 128, 0);
-constexpr QRgb kGray = qRgb(128, 128, 128);
-
 using P = TArtPicture;
 
 // clang-format off
 constexpr TButtonArtEntry kTable[] = {
     // Header
-    {"GraphButtonIcon",        {0, 0, 36, 36},     0, P::Info,        "", "", false, kGray},
-    {"GraphButtonMinimize",    {1, 2, 35, 33},     0, P::Minimize,    "", "", false, kGray},
-    {"GraphButtonClose",       {36, 2, 35, 33},    0, P::Close,       "", "", false, kGray},
+    {"GraphButtonIcon",        {0, 0, 36, 36},     0, P::Info,        "", "", false, clGray},
+    {"GraphButtonMinimize",    {1, 2, 35, 33},     0, P::Minimize,    "", "", false, clGray},
+    {"GraphButtonClose",       {36, 2, 35, 33},    0, P::Close,       "", "", false, clGray},
     // Command bar, "Setup" page
-    {"GraphButtonGame",        {8, 8, 101, 40},    0, P::Label,       "Загрузить",         "", false, kGreen},
-    {"GraphButtonContinue",    {114, 8, 126, 40},  0, P::Label,       "Продолжить игру",   "", false, kGreen},
-    {"GraphButtonLoad",        {246, 6, 134, 40},  0, P::Label,       "Восстановить игру", "", false, kGreen},
-    {"GraphButtonSave",        {386, 9, 107, 40},  0, P::Label,       "Сохранить игру",    "", false, kGreen},
+    {"GraphButtonGame",        {8, 8, 101, 40},    0, P::Label,       "Загрузить",         "", false, clGreen},
+    {"GraphButtonContinue",    {114, 8, 126, 40},  0, P::Label,       "Продолжить игру",   "", false, clGreen},
+    {"GraphButtonLoad",        {246, 6, 134, 40},  0, P::Label,       "Восстановить игру", "", false, clGreen},
+    {"GraphButtonSave",        {386, 9, 107, 40},  0, P::Label,       "Сохранить игру",    "", false, clGreen},
     // Command bar, "Game" page
-    {"GraphButtonReset",       {0, 8, 105, 40},    0, P::Label,       "Разрезать",         "F2",  false, kGreen},
-    {"GraphButtonSpill",       {103, 6, 109, 40},  0, P::Label,       "Рассыпать",         "F3",  false, kGreen},
-    {"GraphButtonShuffleBox",  {212, 9, 126, 40},  0, P::Label,       "Перемешать ящик",   "F4",  false, kGreen},
-    {"GraphButtonSetup",       {337, 9, 69, 40},   0, P::Label,       "Выбор\nигры",       "F10", false, kGreen},
-    {"GraphButtonThumbnail",   {407, 7, 54, 40},   0, P::Label,       "Под-\nсказка",       "", true, kGreen},
-    {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             "", true, kGreen},
-    {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", "", true, kGreen},
-    {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              "F5",  false, kGreen},
-    {"GraphButtonSortByColour", {2, 8, 79, 40},    0, P::Label,       "По цвету",          "F6",  false, kGreen},
-    {"GraphButtonFaintPicture", {82, 7, 54, 40},   0, P::Label,       "Фон",               "", true, kGreen},
-    {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             "Alt+X", false, kGreen},
+    {"GraphButtonReset",       {0, 8, 105, 40},    0, P::Label,       "Разрезать",         "F2",  false, clGreen},
+    {"GraphButtonSpill",       {103, 6, 109, 40},  0, P::Label,       "Рассыпать",         "F3",  false, clGreen},
+    {"GraphButtonShuffleBox",  {212, 9, 126, 40},  0, P::Label,       "Перемешать ящик",   "F4",  false, clGreen},
+    {"GraphButtonSetup",       {337, 9, 69, 40},   0, P::Label,       "Выбор\nигры",       "F10", false, clGreen},
+    {"GraphButtonThumbnail",   {407, 7, 54, 40},   0, P::Label,       "Под-\nсказка",       "", true, clGreen},
+    {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             "", true, clGreen},
+    {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", "", true, clGreen},
+    {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              "F5",  false, clGreen},
+    {"GraphButtonSortByColour", {2, 8, 79, 40},    0, P::Label,       "По цвету",          "F6",  false, clGreen},
+    {"GraphButtonFaintPicture", {82, 7, 54, 40},   0, P::Label,       "Фон",               "", true, clGreen},
+    {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             "Alt+X", false, clGreen},
     // Level of difficulty
-    {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", "", true, kGreen},
-    {"GraphButtonLevelNormal", {96, 8, 46, 40},    0, P::LevelNormal, "", "", true, kGreen},
-    {"GraphButtonLevelHigh",   {170, 8, 46, 40},   0, P::LevelHigh,   "", "", true, kGreen},
+    {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", "", true, clGreen},
+    {"GraphButtonLevelNormal", {96, 8, 46, 40},    0, P::LevelNormal, "", "", true, clGreen},
+    {"GraphButtonLevelHigh",   {170, 8, 46, 40},   0, P::LevelHigh,   "", "", true, clGreen},
     // Paging of the picture list
-    {"GraphButtonHome",        {4, 3, 35, 33},     0, P::Home,        "", "", false, kGreen},
-    {"GraphButtonUp",          {4, 39, 35, 33},    0, P::Up,          "", "", false, kGreen},
-    {"GraphButtonDown",        {4, 3, 35, 33},     0, P::Down,        "", "", false, kGreen},
-    {"GraphButtonEnd",         {4, 39, 35, 33},    0, P::End,         "", "", false, kGreen},
+    {"GraphButtonHome",        {4, 3, 35, 33},     0, P::Home,        "", "", false, clGreen},
+    {"GraphButtonUp",          {4, 39, 35, 33},    0, P::Up,          "", "", false, clGreen},
+    {"GraphButtonDown",        {4, 3, 35, 33},     0, P::Down,        "", "", false, clGreen},
+    {"GraphButtonEnd",         {4, 39, 35, 33},    0, P::End,         "", "", false, clGreen},
 };
 // clang-format on
 
-// How one state looks. Faces run from `faceTop` to `faceBottom`; the bevel is two pixels deep.
-struct TStateLook {
-    bool sunken;
-    QRgb faceTop, faceBottom;
-    QRgb bevelOuterLight, bevelInnerLight, bevelOuterDark, bevelInnerDark;
-    QRgb ink, inkShadow, keyInk;
-    bool lampLit;
-};
-
-constexpr QRgb kOutline = qRgb(0, 40, 40);
-
-constexpr TStateLook kLooks[GlyphStateCount] = {
-    // disabled: grey-teal and dim, the label etched
-    {false, qRgb(84, 110, 110), qRgb(72, 98, 98),
-     qRgb(140, 164, 164), qRgb(110, 136, 136), qRgb(40, 60, 60), qRgb(56, 78, 78),
-     qRgb(44, 64, 64), qRgb(150, 174, 174), qRgb(52, 76, 76), false},
-    // released: raised teal, yellow label
-    {false, qRgb(0, 138, 138), qRgb(0, 106, 106),
-     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 48, 48), qRgb(0, 76, 76),
-     qRgb(255, 255, 0), qRgb(0, 56, 56), qRgb(190, 230, 230), false},
-    // mouse over: raised and lit, white label
-    {false, qRgb(20, 176, 176), qRgb(0, 136, 136),
-     qRgb(170, 240, 240), qRgb(80, 210, 210), qRgb(0, 48, 48), qRgb(0, 90, 90),
-     qRgb(255, 255, 255), qRgb(0, 64, 64), qRgb(255, 255, 160), false},
-    // pressed: sunken and darker, label one pixel down and right
-    {true, qRgb(0, 92, 92), qRgb(0, 112, 112),
-     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 40, 40), qRgb(0, 66, 66),
-     qRgb(255, 255, 150), qRgb(0, 44, 44), qRgb(190, 230, 230), true},
-    // checked: sunken, a lighter face, lamp lit
-    {true, qRgb(0, 118, 118), qRgb(0, 140, 140),
-     qRgb(110, 210, 210), qRgb(40, 168, 168), qRgb(0, 40, 40), qRgb(0, 66, 66),
-     qRgb(255, 255, 0), qRgb(0, 56, 56), qRgb(190, 230, 230), true},
-};
+// Pressed and checked buttons are sunken, with their lamp lit.
+bool Sunken(int state)
+{
+    return state == gsPressed || state == gsChecked;
+}
 
 constexpr int kBorder = 3;        // outline and two bevel pixels
 constexpr int kLampBand = 6;      // room the lamp takes at the bottom of a toggle
@@ -110,40 +80,40 @@ QFont LabelFont(int pixelSize, bool bold, int stretch = QFont::Unstretched)
     return font;
 }
 
-void DrawFace(QPainter& p, const QSize& size, const TStateLook& look)
+void DrawFace(QPainter& p, const QSize& size, const TButtonColours& look, bool sunken)
 {
     const QRect all(QPoint(0, 0), size);
-    p.fillRect(all, QColor(kOutline));
+    p.fillRect(all, clButtonOutline);
     QRect r = all.adjusted(1, 1, -1, -1);
-    const QRgb outerTopLeft = look.sunken ? look.bevelOuterDark : look.bevelOuterLight;
-    const QRgb outerBottomRight = look.sunken ? look.bevelOuterLight : look.bevelOuterDark;
-    const QRgb innerTopLeft = look.sunken ? look.bevelInnerDark : look.bevelInnerLight;
-    const QRgb innerBottomRight = look.sunken ? look.bevelInnerLight : look.bevelInnerDark;
+    const QColor& outerTopLeft = sunken ? look.bevelOuterDark : look.bevelOuterLight;
+    const QColor& outerBottomRight = sunken ? look.bevelOuterLight : look.bevelOuterDark;
+    const QColor& innerTopLeft = sunken ? look.bevelInnerDark : look.bevelInnerLight;
+    const QColor& innerBottomRight = sunken ? look.bevelInnerLight : look.bevelInnerDark;
     for (const auto& [tl, br] : {std::pair {outerTopLeft, outerBottomRight}, std::pair {innerTopLeft, innerBottomRight}}) {
-        p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), QColor(tl));
-        p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), QColor(tl));
-        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(br));
-        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(br));
+        p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), tl);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), tl);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), br);
         r.adjust(1, 1, -1, -1);
     }
     QLinearGradient gradient(0, r.top(), 0, r.bottom());
-    gradient.setColorAt(0, QColor(look.faceTop));
-    gradient.setColorAt(1, QColor(look.faceBottom));
+    gradient.setColorAt(0, look.faceTop);
+    gradient.setColorAt(1, look.faceBottom);
     p.fillRect(r, gradient);
 }
 
-void DrawLamp(QPainter& p, const QSize& size, const TStateLook& look, bool disabled)
+void DrawLamp(QPainter& p, const QSize& size, int state)
 {
     const QRect socket(kLampMargin, size.height() - kBorder - 5, size.width() - 2 * kLampMargin, 4);
-    p.fillRect(socket, QColor(kOutline));
+    p.fillRect(socket, clButtonOutline);
     const QRect light = socket.adjusted(1, 1, -1, -1);
-    if (disabled) {
-        p.fillRect(light, QColor(70, 92, 92));
-    } else if (look.lampLit) {
-        p.fillRect(light, QColor(255, 190, 0));
-        p.fillRect(light.adjusted(1, 0, -1, -1), QColor(255, 255, 150));
+    if (state == gsDisabled) {
+        p.fillRect(light, clLampDisabled);
+    } else if (Sunken(state)) {
+        p.fillRect(light, clLampLit);
+        p.fillRect(light.adjusted(1, 0, -1, -1), clCream);
     } else {
-        p.fillRect(light, QColor(0, 80, 80));
+        p.fillRect(light, clLampOff);
     }
 }
 
@@ -208,7 +178,7 @@ TLabelLayout FitLabel(const QString& label, const QSize& room)
     return {broken.front(), kSmallestText, QFont::SemiCondensed, false};
 }
 
-void DrawText(QPainter& p, const QRect& content, const TButtonArtEntry& entry, const TStateLook& look)
+void DrawText(QPainter& p, const QRect& content, const TButtonArtEntry& entry, const TButtonColours& look)
 {
     const QString key = QString::fromUtf8(entry.key);
     const QFont keyFont = LabelFont(kKeyText, false);
@@ -224,26 +194,26 @@ void DrawText(QPainter& p, const QRect& content, const TButtonArtEntry& entry, c
     p.setFont(font);
     for (const QString& line : layout.lines) {
         const QRect box(content.left(), y, content.width(), lineHeight);
-        p.setPen(QColor(look.inkShadow));
+        p.setPen(look.inkShadow);
         p.drawText(box.translated(1, 1), Qt::AlignCenter, line);
-        p.setPen(QColor(look.ink));
+        p.setPen(look.ink);
         p.drawText(box, Qt::AlignCenter, line);
         y += lineHeight;
     }
     if (!key.isEmpty()) {
         p.setFont(keyFont);
-        p.setPen(QColor(look.keyInk));
+        p.setPen(look.keyInk);
         p.drawText(QRect(content.left(), y - 1, content.width(), keyHeight + 2), Qt::AlignCenter, key);
     }
 }
 
 // A filled polygon with its shadow one pixel down and right.
-void DrawShape(QPainter& p, const QPolygonF& shape, const TStateLook& look)
+void DrawShape(QPainter& p, const QPolygonF& shape, const TButtonColours& look)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(look.inkShadow));
+    p.setBrush(look.inkShadow);
     p.drawPolygon(shape.translated(1, 1));
-    p.setBrush(QColor(look.ink));
+    p.setBrush(look.ink);
     p.drawPolygon(shape);
 }
 
@@ -262,7 +232,7 @@ QPolygonF Bar(double left, double top, double width, double height)
     return QPolygonF(QRectF(left, top, width, height));
 }
 
-void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const TStateLook& look)
+void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const TButtonColours& look)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c = QRectF(content).center();
@@ -294,18 +264,18 @@ void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const
         cross.moveTo(c + QPointF(kArm, -kArm));
         cross.lineTo(c + QPointF(-kArm, kArm));
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(look.inkShadow), 3, Qt::SolidLine, Qt::SquareCap));
+        p.setPen(QPen(look.inkShadow, 3, Qt::SolidLine, Qt::SquareCap));
         p.drawPath(cross.translated(1, 1));
-        p.setPen(QPen(QColor(look.ink), 3, Qt::SolidLine, Qt::SquareCap));
+        p.setPen(QPen(look.ink, 3, Qt::SolidLine, Qt::SquareCap));
         p.drawPath(cross);
         break;
     }
     case P::Info: {
         constexpr double kRing = 10.5;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(look.inkShadow), 2));
+        p.setPen(QPen(look.inkShadow, 2));
         p.drawEllipse(c + QPointF(1, 1), kRing, kRing);
-        p.setPen(QPen(QColor(look.ink), 2));
+        p.setPen(QPen(look.ink, 2));
         p.drawEllipse(c, kRing, kRing);
         QPainterPath dotPath;
         dotPath.addEllipse(c + QPointF(0, -5.5), 2, 2);
@@ -329,7 +299,7 @@ void DrawPictogram(QPainter& p, const QRect& content, TArtPicture picture, const
                 DrawShape(p, QPolygonF(bar), look);
             } else {
                 p.setBrush(Qt::NoBrush);
-                p.setPen(QColor(look.inkShadow));
+                p.setPen(look.inkShadow);
                 p.drawRect(bar.adjusted(0, 0, -1, -1));
             }
         }
@@ -357,13 +327,13 @@ void KeepOpaque(QImage& image, QRgb transparent)
 // One glyph drawn at a device pixel ratio: its size in logical pixels, its pixels in device pixels.
 QImage DrawGlyph(const TButtonArtEntry& entry, int state, qreal ratio)
 {
-    const TStateLook& look = kLooks[state];
+    const TButtonColours& look = ButtonColours[state];
     const QSize size = entry.Glyph();
     QImage image(DevicePixels(size.width(), ratio), DevicePixels(size.height(), ratio), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     {
         QPainter p(&image);
-        DrawFace(p, entry.Glyph(), look);
+        DrawFace(p, entry.Glyph(), look, Sunken(state));
         const int lampRoom = entry.toggle ? kLampBand : 0;
         QRect content(kBorder, kBorder, entry.Glyph().width() - 2 * kBorder,
                       entry.Glyph().height() - 2 * kBorder - lampRoom);
@@ -374,9 +344,9 @@ QImage DrawGlyph(const TButtonArtEntry& entry, int state, qreal ratio)
         else
             DrawPictogram(p, content, entry.picture, look);
         if (entry.toggle)
-            DrawLamp(p, entry.Glyph(), look, state == gsDisabled);
+            DrawLamp(p, entry.Glyph(), state);
     }
-    KeepOpaque(image, entry.transparent);
+    KeepOpaque(image, entry.transparent.rgb());
     return image;
 }
 
@@ -453,5 +423,5 @@ TBitmap ButtonGlyph(const QString& buttonName, int state, qreal ratio)
 
 QColor ButtonTransparentColor(const QString& buttonName)
 {
-    return QColor(EntryOf(buttonName).transparent);
+    return EntryOf(buttonName).transparent;
 }

@@ -36,7 +36,7 @@ struct TButtonArtEntry {
     const char* label;    // UTF-8; "\n" forces a line break; used with TArtPicture::Label
     const char* key;      // hot key printed under the label, or ""
     bool toggle;          // check boxes and radio buttons: an indicator lamp, lit when checked
-    QRgb transparent;
+    QColor transparent;
 
     QSize Glyph() const { return bounds.size() - QSize(0, glyphTrim); }
 };

@@ -1,5 +1,6 @@
 #include "res/Cursors.h"
 
+#include "toolkit/Colours.h"
 #include "toolkit/Errors.h"
 
 #include <QBitmap>
@@ -138,9 +139,9 @@ QCursor PieceCursor(const QString& name)
     for (int y = 0; y < PieceCursorSize; ++y)
         for (int x = 0; x < PieceCursorSize; ++x) {
             if (rows[y][x] == 'X')
-                image.setPixel(x, y, qRgb(0, 0, 0));
+                image.setPixel(x, y, clBlack.rgb());
             else if (rows[y][x] == '.')
-                image.setPixel(x, y, qRgb(255, 255, 255));
+                image.setPixel(x, y, clWhite.rgb());
         }
     return QCursor(QPixmap::fromImage(image), PieceCursorHotSpot.x(), PieceCursorHotSpot.y());
 }

@@ -2,12 +2,9 @@
 
 #include "toolkit/Bitmap.h"
 
-#include <QRgb>
-
 // The default glyphs of an image button: 32 x 32 pictures of a round bevelled face with a lamp,
-// on the default transparent colour. Resources.cpp registers them as the resources "DISABLED",
-// "RELEASED", "MOUSEOVER", "PRESSED" and "CHECKED".
-inline constexpr QRgb DefaultGlyphBackground = qRgb(128, 128, 0);
+// on the default transparent colour (clOlive). Resources.cpp registers them as the resources
+// "DISABLED", "RELEASED", "MOUSEOVER", "PRESSED" and "CHECKED".
 inline constexpr int DefaultGlyphSize = 32;
 
 // The default glyph of one state (see TGlyphState).

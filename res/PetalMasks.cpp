@@ -1,5 +1,7 @@
 #include "res/PetalMasks.h"
 
+#include "toolkit/Colours.h"
+
 #include <map>
 
 namespace {
@@ -281,7 +283,7 @@ bool FindPetalMask(const QString& name, TBitmap& mask)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             if (rows[y][x] == 'X')
-                mask.SetPixel(x, y, qRgb(0, 0, 0));
+                mask.SetPixel(x, y, clBlack.rgb());
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "res/TitleArt.h"
 
+#include "res/Palette.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/Palette.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -11,10 +11,6 @@
 #include <QPixmap>
 
 namespace {
-
-const QColor kDeepTeal(0, 56, 56);
-const QColor kTeal(0, 144, 144);
-const QColor kAmber(255, 176, 0);
 
 // A jigsaw piece in a unit square: a tab out of the top and right edges, a socket in the left.
 QPainterPath PieceOutline()
@@ -69,24 +65,24 @@ QImage TitlePicture(qreal ratio)
     const int ruleY = TitlePictureHeight / 2;
     QLinearGradient fadeLeft(0, 0, left - 6, 0);
     fadeLeft.setColorAt(0, clTitle);
-    fadeLeft.setColorAt(1, kTeal.lighter(130));
+    fadeLeft.setColorAt(1, clHighlight.lighter(130));
     p.fillRect(QRectF(6, ruleY - 1, left - 14, 2), fadeLeft);
     QLinearGradient fadeRight(left + wordWidth + 6, 0, TitlePictureWidth - 6, 0);
-    fadeRight.setColorAt(0, kTeal.lighter(130));
+    fadeRight.setColorAt(0, clHighlight.lighter(130));
     fadeRight.setColorAt(1, clTitle);
     p.fillRect(QRectF(left + wordWidth + 8, ruleY - 1, TitlePictureWidth - left - wordWidth - 14, 2), fadeRight);
 
     QPainterPath text;
     text.addText(left, baseline, font, word);
     p.setPen(Qt::NoPen);
-    p.setBrush(kDeepTeal);
+    p.setBrush(clDeepTeal);
     p.drawPath(text.translated(2, 2));
     QLinearGradient gold(0, baseline - metrics.ascent(), 0, baseline);
-    gold.setColorAt(0, QColor(255, 255, 160));
+    gold.setColorAt(0, clPaleYellow);
     gold.setColorAt(0.45, clYellow);
-    gold.setColorAt(1, kAmber);
+    gold.setColorAt(1, clAmber);
     p.setBrush(gold);
-    p.setPen(QPen(QColor(120, 80, 0), 0.8));
+    p.setPen(QPen(clBronze, 0.8));
     p.drawPath(text);
     return image;
 }
@@ -100,8 +96,8 @@ QImage ApplicationIconImage(int size)
     p.scale(size, size);
     const QPainterPath piece = PieceOutline();
     QLinearGradient face(0, 0, 1, 1);
-    face.setColorAt(0, QColor(0, 170, 170));
-    face.setColorAt(1, QColor(0, 96, 96));
+    face.setColorAt(0, clBrightTeal);
+    face.setColorAt(1, clBar);
     p.setBrush(face);
     p.setPen(QPen(clYellow, 3.0 / 64 * (size >= 48 ? 1.0 : 1.4)));
     p.drawPath(piece);

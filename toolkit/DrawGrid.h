@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Colours.h"
 #include "toolkit/WinControl.h"
 
 #include <QColor>
@@ -58,7 +59,7 @@ public:
     // The row under a point of the grid, or -1.
     int RowAt(QPoint p) const;
 
-    QColor FontColor = QColor(0, 0, 0);
+    QColor FontColor = clBlack;
     TDrawCellEvent OnDrawCell;
 
 protected:

@@ -1,5 +1,7 @@
 #include "toolkit/FocusFrame.h"
 
+#include "toolkit/Colours.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -24,7 +26,7 @@ void DrawDottedFocusFrame(QPainter& painter, const QRect& r)
         step(r.left(), y);
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(QColor(255, 255, 255), 0));
+    painter.setPen(QPen(clWhite, 0));
     painter.drawPoints(dots);
     painter.restore();
 }

@@ -1,7 +1,6 @@
 #include "toolkit/InnerFrame.h"
 
 #include "toolkit/Application.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QEvent>
@@ -221,14 +220,13 @@ void TInnerFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QRect r = rect();
     Frame3D(painter, r, TPanel::HighlightColor(), TPanel::ShadowColor(), 1);
-    Frame3D(painter, r, clTeal, clTeal, BorderWidth - 1);
-    // The caption strip, in the look of the game's own caption panels.
+    Frame3D(painter, r, FrameColor, FrameColor, BorderWidth - 1);
     const QRect caption(r.left(), r.top(), r.width(), CaptionHeight);
-    painter.fillRect(caption, clBar);
+    painter.fillRect(caption, CaptionColor);
     QRect box = CloseBoxRect();
     if (client_) {
         painter.setFont(client_->font());
-        painter.setPen(clYellow);
+        painter.setPen(CaptionTextColor);
         painter.drawText(caption.adjusted(4, 0, -(box.width() + 4), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          client_->windowTitle());
     }
@@ -236,10 +234,10 @@ void TInnerFrame::paintEvent(QPaintEvent*)
         Frame3D(painter, box, TPanel::ShadowColor(), TPanel::HighlightColor(), 1);
     else
         Frame3D(painter, box, TPanel::HighlightColor(), TPanel::ShadowColor(), 1);
-    painter.fillRect(box, clTeal);
+    painter.fillRect(box, FrameColor);
     // The cross, one pixel lower and to the right while pressed, as a pushed button's face.
     const QRect cross = box.adjusted(3, 3, -3, -3).translated(closeDown_ ? 1 : 0, closeDown_ ? 1 : 0);
-    painter.setPen(QPen(clYellow, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(CaptionTextColor, 2, Qt::SolidLine, Qt::FlatCap));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawLine(QPointF(cross.left(), cross.top()), QPointF(cross.right() + 1, cross.bottom() + 1));
     painter.drawLine(QPointF(cross.right() + 1, cross.top()), QPointF(cross.left(), cross.bottom() + 1));

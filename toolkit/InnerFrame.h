@@ -1,5 +1,8 @@
 #pragma once
 
+#include "toolkit/Colours.h"
+
+#include <QColor>
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
@@ -39,6 +42,11 @@ public:
 
     // Shown in the hint bar while the pointer is over the close box.
     QString CloseHint;
+    // The border and the close box's face, the caption strip, and the title and the close box's
+    // cross on it; plain until the program gives the colours of its own windows.
+    QColor FrameColor = clSilver;
+    QColor CaptionColor = clGray;
+    QColor CaptionTextColor = clWhite;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

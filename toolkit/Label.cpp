@@ -1,5 +1,7 @@
 #include "toolkit/Label.h"
 
+#include "toolkit/WinControl.h"
+
 #include <QPainter>
 
 TLabel::TLabel(QObject* owner)
@@ -18,7 +20,7 @@ void TLabel::SetCaption(const QString& caption)
 void TLabel::Paint(QPainter& canvas)
 {
     if (!Transparent)
-        canvas.fillRect(ClientRect(), Color);
+        canvas.fillRect(ClientRect(), Color.isValid() || !Parent() ? Color : Parent()->Color());
     canvas.setFont(Font);
     canvas.setPen(FontColor);
     canvas.drawText(ClientRect(), static_cast<int>(Alignment) | Qt::TextSingleLine, caption_);

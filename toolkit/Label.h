@@ -1,11 +1,11 @@
 #pragma once
 
+#include "toolkit/Colours.h"
 #include "toolkit/GraphicControl.h"
-#include "toolkit/Palette.h"
 
 #include <QFont>
 
-// A line of text on its parent, transparent or on its own colour.
+// A line of text on its parent, transparent or on a colour: its own, or else its parent's.
 class TLabel : public TGraphicControl {
     Q_OBJECT
 public:
@@ -14,8 +14,8 @@ public:
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     QFont Font;
-    QColor FontColor = QColor(0, 0, 0);
-    QColor Color = clArea;
+    QColor FontColor = clBlack;
+    QColor Color; // none: the parent's
     bool Transparent = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
 

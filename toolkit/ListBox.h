@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Colours.h"
 #include "toolkit/WinControl.h"
 
 #include <QColor>
@@ -54,7 +55,7 @@ public:
     // The item under a point, or -1.
     int ItemAtPos(QPoint p) const;
 
-    QColor FontColor = QColor(0, 0, 0);
+    QColor FontColor = clBlack;
     TDrawItemEvent OnDrawItem;
 
 protected:

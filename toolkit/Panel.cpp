@@ -80,7 +80,7 @@ void TPanel::PaintWindow(QPainter& painter)
 {
     QRect r = rect();
     if (singleBorder_)
-        Frame3D(painter, r, QColor(0, 0, 0), QColor(0, 0, 0), 1);
+        Frame3D(painter, r, clBlack, clBlack, 1);
     auto bevel = [&](TPanelBevel kind) {
         if (kind == TPanelBevel::bvRaised)
             Frame3D(painter, r, HighlightColor(), ShadowColor(), bevelWidth_);

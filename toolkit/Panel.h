@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Colours.h"
 #include "toolkit/WinControl.h"
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
@@ -32,8 +33,8 @@ public:
     QRect AdjustClientRect() const override;
 
     // The colours of raised and lowered edges.
-    static QColor HighlightColor() { return QColor(255, 255, 255); }
-    static QColor ShadowColor() { return QColor(128, 128, 128); }
+    static QColor HighlightColor() { return clWhite; }
+    static QColor ShadowColor() { return clGray; }
 
 protected:
     void PaintWindow(QPainter& painter) override;
@@ -45,7 +46,7 @@ private:
     int borderWidth_ = 0;
     bool singleBorder_ = false;
     QString caption_;
-    QColor fontColor_ = QColor(0, 0, 0);
+    QColor fontColor_ = clBlack;
 };
 
 // Draws `width` one-pixel frames inside `rect`, light on the top and left, dark on the bottom and

@@ -1,6 +1,7 @@
 #include "toolkit/WinControl.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/DragManager.h"
 #include "toolkit/Errors.h"
@@ -421,7 +422,7 @@ void TWinControl::paintEvent(QPaintEvent* event)
     if (!focusRects_.empty()) {
         // A dotted frame that inverts what lies beneath, so it stays visible on any picture.
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        QPen pen(QColor(255, 255, 255));
+        QPen pen(clWhite);
         pen.setStyle(Qt::DotLine);
         pen.setWidth(1);
         painter.setPen(pen);

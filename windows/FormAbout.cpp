@@ -1,9 +1,9 @@
 #include "windows/FormAbout.h"
 
+#include "res/Palette.h"
 #include "toolkit/Animate.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Label.h"
-#include "toolkit/Palette.h"
 #include "toolkit/Panel.h"
 
 #include <QGuiApplication>
@@ -70,7 +70,7 @@ TFormAbout::TFormAbout(const QString& clipFile, QWidget* parent)
     const QString name = QStringLiteral("Qarvelo");
     // Painted in this order, the last on top: a raised title.
     LabelNameShadow = label(PanelName, {38, 10}, title, clShadow, name);
-    LabelNameLight = label(PanelName, {34, 4}, title, QColor(0, 208, 208), name);
+    LabelNameLight = label(PanelName, {34, 4}, title, clLetterLight, name);
     LabelNameFore = label(PanelName, {35, 5}, title, clYellow, name);
     LabelVersion = label(PanelMain, {196, 44}, Font(QStringLiteral("Arial"), 13), clYellow,
                          QStringLiteral("версия 1.0"));

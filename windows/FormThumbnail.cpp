@@ -1,9 +1,9 @@
 #include "windows/FormThumbnail.h"
 
+#include "res/Palette.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Image.h"
 #include "toolkit/InnerFrame.h"
-#include "toolkit/Palette.h"
 #include "toolkit/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -30,6 +30,10 @@ TFormThumbnail::TFormThumbnail(int hintBarHeight, QWidget* parent, TPlacement pl
     if (DrawnInside(parent, placement)) {
         frame_ = new TInnerFrame(parent);
         frame_->CloseHint = QStringLiteral("Закрыть|Спрятать окно с картинкой");
+        // The caption strip in the look of the game's own caption panels.
+        frame_->FrameColor = clTeal;
+        frame_->CaptionColor = clBar;
+        frame_->CaptionTextColor = clYellow;
         frame_->SetClient(this);
         // A frame of its own, known from the start.
         framed_ = true;

@@ -18,7 +18,7 @@ TEST(ButtonArt, EveryGlyphHasItsSizeAndCoversItsRectangle)
         SCOPED_TRACE(name.toStdString());
         names.insert(name);
         const QRgb transparent = ButtonTransparentColor(name).rgb() & 0x00FFFFFFu;
-        EXPECT_EQ(transparent, entry.transparent & 0x00FFFFFFu);
+        EXPECT_EQ(transparent, entry.transparent.rgb() & 0x00FFFFFFu);
         for (int state = 0; state < GlyphStateCount; ++state) {
             const TBitmap glyph = ButtonGlyph(name, state);
             ASSERT_EQ(QSize(glyph.Width(), glyph.Height()), entry.Glyph());
@@ -97,7 +97,7 @@ TEST(ButtonArt, SharperGlyphsAreDrawnAtTheScreensRatio)
                 const QImage& sharp = glyph.Device();
                 ASSERT_EQ(sharp.devicePixelRatio(), ratio);
                 ASSERT_EQ(sharp.size(), QSize(DevicePixels(plain.Width(), ratio), DevicePixels(plain.Height(), ratio)));
-                const QRgb key = entry.transparent & 0x00FFFFFFu;
+                const QRgb key = entry.transparent.rgb() & 0x00FFFFFFu;
                 const QRgb outline = plain.Pixel(0, 0);
                 for (int y = 0; y < sharp.height(); ++y)
                     for (int x = 0; x < sharp.width(); ++x) {

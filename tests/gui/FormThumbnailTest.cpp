@@ -1,5 +1,6 @@
 #include "windows/FormThumbnail.h"
 
+#include "res/Palette.h"
 #include "toolkit/InnerFrame.h"
 
 #include <QGuiApplication>
@@ -155,6 +156,17 @@ TEST_F(FormThumbnailInsideTest, SitsAtItsPlaceInItsOwnFrameAndFollowsShowAndHide
     form->hide();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(hidden, 2);
+}
+
+// The frame is the toolkit's; the hint window gives it the game's colours: a teal border and
+// close box, the caption strip of the game's caption panels.
+TEST_F(FormThumbnailInsideTest, ItsFrameWearsTheGamesColours)
+{
+    const QImage image = frame->grab().toImage();
+    const QPoint box = frame->CloseBoxRect().topLeft();
+    EXPECT_EQ(QColor(image.pixel(1, 1)), clTeal);
+    EXPECT_EQ(QColor(image.pixel(TInnerFrame::BorderWidth, TInnerFrame::BorderWidth)), clBar);
+    EXPECT_EQ(QColor(image.pixel(box + QPoint(1, 1))), clTeal);
 }
 
 TEST_F(FormThumbnailInsideTest, ResizesByItsBorderKeepingSevenToFiveAndTheOppositeEdges)

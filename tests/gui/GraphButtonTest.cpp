@@ -371,7 +371,7 @@ TEST_F(GraphButtonTest, DroppedGlyphFallsBackToTheDefault)
     const TBitmap expected = DefaultGlyph(gsReleased);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            const QRgb want = (expected.Pixel(x, y) & 0x00FFFFFFu) == (DefaultGlyphBackground & 0x00FFFFFFu)
+            const QRgb want = (expected.Pixel(x, y) & 0x00FFFFFFu) == (clOlive.rgb() & 0x00FFFFFFu)
                                   ? kPanelColour
                                   : expected.Pixel(x, y);
             ASSERT_EQ(screen.pixel(10 + x, 10 + y) & 0x00FFFFFFu, want & 0x00FFFFFFu) << x << "," << y;
@@ -512,7 +512,7 @@ TEST_F(GraphButtonTest, TheFocusFrameEdgesTheFocusedButtonOnlyAndOnlyAfterKeys)
         for (int y = 0; y < plain.height(); ++y)
             for (int x = 0; x < plain.width(); ++x) {
                 const bool onEdge = edge.contains(x, y) && !edge.adjusted(2, 2, -2, -2).contains(x, y);
-                const QRgb want = onEdge ? FocusFrameColour.rgb() : plain.pixel(x, y);
+                const QRgb want = onEdge ? clAqua.rgb() : plain.pixel(x, y);
                 ASSERT_EQ(now.pixel(x, y) & 0xFFFFFFu, want & 0xFFFFFFu) << x << "," << y;
             }
     };

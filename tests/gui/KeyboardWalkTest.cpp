@@ -119,7 +119,7 @@ TEST_F(KeyboardWalkTest, AGameIsChosenStartedPlayedAndContinuedWithTheKeysAlone)
 
     // "Загрузить": cut at 45-pixel cells, 3 x 2 pieces either picture.
     TabTo("GraphButtonGame");
-    EXPECT_EQ(Corner(form->GraphButtonGame), FocusFrameColour.rgb() & 0xFFFFFFu);
+    EXPECT_EQ(Corner(form->GraphButtonGame), clAqua.rgb() & 0xFFFFFFu);
     Key(Qt::Key_Return);
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
     EXPECT_EQ(form->FImageFile, picture);
@@ -134,7 +134,7 @@ TEST_F(KeyboardWalkTest, AGameIsChosenStartedPlayedAndContinuedWithTheKeysAlone)
     EXPECT_EQ(Focused(), QString());
     Key(Qt::Key_Tab);
     EXPECT_EQ(Focused(), "GraphButtonReset");
-    EXPECT_EQ(Corner(form->GraphButtonReset), FocusFrameColour.rgb() & 0xFFFFFFu);
+    EXPECT_EQ(Corner(form->GraphButtonReset), clAqua.rgb() & 0xFFFFFFu);
 
     // The hot keys work wherever the focus is; "Рассыпать" from its button.
     Key(Qt::Key_Tab);
@@ -156,6 +156,6 @@ TEST_F(KeyboardWalkTest, AGameIsChosenStartedPlayedAndContinuedWithTheKeysAlone)
     QTest::mousePress(form->PanelImage, Qt::LeftButton, {}, board);
     QTest::mouseRelease(form->PanelImage, Qt::LeftButton, {}, board);
     EXPECT_EQ(Focused(), "GraphButtonSpill");
-    EXPECT_NE(Corner(form->GraphButtonSpill), FocusFrameColour.rgb() & 0xFFFFFFu);
+    EXPECT_NE(Corner(form->GraphButtonSpill), clAqua.rgb() & 0xFFFFFFu);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

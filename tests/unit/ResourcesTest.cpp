@@ -1,5 +1,6 @@
 #include "res/DefaultGlyphs.h"
 #include "res/GlyphState.h"
+#include "res/Palette.h"
 #include "res/Resources.h"
 #include "toolkit/Errors.h"
 
@@ -54,7 +55,7 @@ TEST(Resources, DefaultGlyphsShowTheirLamp)
         ASSERT_EQ(glyph.Height(), 32);
         EXPECT_EQ(glyph.Pixel(c.lamp.x(), c.lamp.y()) & 0xFFFFFFu, c.colour & 0xFFFFFFu);
         for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
-            EXPECT_EQ(glyph.Pixel(corner.x(), corner.y()) & 0xFFFFFFu, DefaultGlyphBackground & 0xFFFFFFu);
+            EXPECT_EQ(glyph.Pixel(corner.x(), corner.y()) & 0xFFFFFFu, clOlive.rgb() & 0xFFFFFFu);
     }
     // Raised faces are light above and left; sunken ones the other way round.
     EXPECT_EQ(DefaultGlyph(gsReleased).Pixel(7, 7) & 0xFFFFFFu, 0xFFFFFFu);

@@ -5,8 +5,8 @@
 #include "res/ButtonArt.h"
 #include "res/DefaultGlyphs.h"
 #include "res/GlyphState.h"
+#include "res/Palette.h"
 #include "res/TitleArt.h"
-#include "toolkit/Palette.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -48,7 +48,7 @@ QImage DrawSheet()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(clWhite);
     auto column = [&](int state) { return kMargin + kNameWidth + state * (cell + kGap); };
 
     int y = kMargin;
