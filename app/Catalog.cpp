@@ -6,6 +6,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
 #include "toolkit/PictureFile.h"
+#include "toolkit/PressKey.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -35,15 +36,14 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return QObject::eventFilter(watched, event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
+        if (IsPressKey(*key)) {
             if (!key->isAutoRepeat())
                 Guarded(start_);
             return true;
+        }
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        switch (key->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
             TWinControl::SetFocusCues(qobject_cast<QWidget*>(watched), true);

@@ -6,6 +6,7 @@
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "res/ButtonArt.h"
+#include "res/HotKeys.h"
 #include "res/Palette.h"
 #include "res/TitleArt.h"
 #include "toolkit/Animate.h"
@@ -80,7 +81,8 @@ TGraphButton* TFormMain::MakeButton(TWinControl* parent, const QString& name, co
     LoadStoredGlyphs(*button, name);
     const QRect bounds = ButtonBounds(name);
     button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    button->Hint = hint;
+    // A button that shows its hot key names it in its hint too.
+    button->Hint = HintWithHotKey(hint, ButtonHotKey(name));
     button->Cursor = crHandPoint;
     return button;
 }
@@ -134,19 +136,19 @@ void TFormMain::CreateComponents()
     // "Края" sits on the command bar just after the "Game" page's buttons, shown with that page.
     PanelButtonEdges = MakePanel(PanelButtons, "PanelButtonEdges", TAlign::alLeft, EdgesPanelWidth, clBar);
     GraphButtonEdges = MakeButton(PanelButtonEdges, "GraphButtonEdges",
-                                  QStringLiteral("Края (F5)|Собрать краевые элементы поверх ящика"));
+                                  QStringLiteral("Края|Собрать краевые элементы поверх ящика"));
     PanelButtonEdges->Hide();
     // "По цвету" and "Фон" follow it, likewise shown with the "Game" page.
     PanelButtonSort = MakePanel(PanelButtons, "PanelButtonSort", TAlign::alLeft, SortPanelWidth, clBar);
     GraphButtonSortByColour = MakeButton(PanelButtonSort, "GraphButtonSortByColour",
-                                         QStringLiteral("По цвету (F6)|Разложить элементы ящика полосами по цвету"));
+                                         QStringLiteral("По цвету|Разложить элементы ящика полосами по цвету"));
     GraphButtonFaintPicture = MakeButton(PanelButtonSort, "GraphButtonFaintPicture",
                                          QStringLiteral("Фон|Показать/скрыть бледную картинку под сеткой"));
     GraphButtonFaintPicture->SetStyle(gbl_CheckBox);
     PanelButtonSort->Hide();
     PanelButtonQuit = MakePanel(PanelButtons, "PanelButtonQuit", TAlign::alRight, QuitPanelWidth, clBar);
     GraphButtonQuit = MakeButton(PanelButtonQuit, "GraphButtonQuit",
-                                 QStringLiteral("Выход (Alt+X)|Завершить работу программы"));
+                                 QStringLiteral("Выход|Завершить работу программы"));
 
     GraphButtonGame = MakeButton(setupButtons, "GraphButtonGame",
                                  QStringLiteral("Загрузить|Загрузить картинку и начать игру"));
@@ -159,12 +161,12 @@ void TFormMain::CreateComponents()
                                  QStringLiteral("Сохранить игру|Сохранить текущую игру на диск"));
     GraphButtonSave->SetEnabled(false);
 
-    GraphButtonReset = MakeButton(gameButtons, "GraphButtonReset", QStringLiteral("Разрезать (F2)|Разрезать картинку"));
-    GraphButtonSpill = MakeButton(gameButtons, "GraphButtonSpill", QStringLiteral("Рассыпать (F3)|Рассыпать картинку"));
+    GraphButtonReset = MakeButton(gameButtons, "GraphButtonReset", QStringLiteral("Разрезать|Разрезать картинку"));
+    GraphButtonSpill = MakeButton(gameButtons, "GraphButtonSpill", QStringLiteral("Рассыпать|Рассыпать картинку"));
     GraphButtonShuffleBox = MakeButton(gameButtons, "GraphButtonShuffleBox",
-                                       QStringLiteral("Перемешать ящик (F4)|Перемешать элементы в ящике"));
+                                       QStringLiteral("Перемешать ящик|Перемешать элементы в ящике"));
     GraphButtonSetup = MakeButton(gameButtons, "GraphButtonSetup",
-                                  QStringLiteral("Выбор игры (F10)|Выбрать, сохранить, загрузить игру"));
+                                  QStringLiteral("Выбор игры|Выбрать, сохранить, загрузить игру"));
     GraphButtonThumbnail = MakeButton(gameButtons, "GraphButtonThumbnail",
                                       QStringLiteral("Подсказка|Показать/спрятать окно с картинкой"));
     GraphButtonThumbnail->SetStyle(gbl_CheckBox);
@@ -275,28 +277,28 @@ void TFormMain::CreateHotKeys()
         return action;
     };
     ItemReset = item("ItemReset", QStringLiteral("&Разрезать картинку"),
-                     QStringLiteral("Разрезать картинку по элементам"), QKeySequence(Qt::Key_F2),
+                     QStringLiteral("Разрезать картинку по элементам"), HotKeySequence(THotKey::Reset),
                      &TFormMain::GraphButtonResetClick);
     ItemSpill = item("ItemSpill", QStringLiteral("Ра&ссыпать картинку"),
-                     QStringLiteral("Перемешать и пересыпать элементы в ящик"), QKeySequence(Qt::Key_F3),
+                     QStringLiteral("Перемешать и пересыпать элементы в ящик"), HotKeySequence(THotKey::Spill),
                      &TFormMain::GraphButtonSpillClick);
     ItemShuffleBox = item("ItemShuffleBox", QStringLiteral("&Перемешать ящик"),
-                          QStringLiteral("Перемешать элементы в ящике"), QKeySequence(Qt::Key_F4),
+                          QStringLiteral("Перемешать элементы в ящике"), HotKeySequence(THotKey::ShuffleBox),
                           &TFormMain::GraphButtonShuffleBoxClick);
     ItemEdges = item("ItemEdges", QStringLiteral("&Края"), QStringLiteral("Собрать краевые элементы поверх ящика"),
-                     QKeySequence(Qt::Key_F5), &TFormMain::GraphButtonEdgesClick);
+                     HotKeySequence(THotKey::Edges), &TFormMain::GraphButtonEdgesClick);
     ItemSortByColour = item("ItemSortByColour", QStringLiteral("По &цвету"),
-                            QStringLiteral("Разложить элементы ящика полосами по цвету"), QKeySequence(Qt::Key_F6),
+                            QStringLiteral("Разложить элементы ящика полосами по цвету"), HotKeySequence(THotKey::SortByColour),
                             &TFormMain::GraphButtonSortByColourClick);
-    ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), QKeySequence(Qt::Key_F10),
+    ItemSetup = item("ItemSetup", QStringLiteral("&Выбор игры"), QString(), HotKeySequence(THotKey::Setup),
                      &TFormMain::GraphButtonSetupClick);
     ItemLoadImage = item("ItemLoadImage", QStringLiteral("&Загрузить картинку"), QString(),
-                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), &TFormMain::ItemLoadImageClick);
+                         HotKeySequence(THotKey::LoadImage), &TFormMain::ItemLoadImageClick);
     ItemPaste = item("ItemPaste", QStringLiteral("&Вставить картинку"), QString(),
-                     QKeySequence(Qt::CTRL | Qt::Key_V), &TFormMain::ItemPasteClick);
+                     HotKeySequence(THotKey::Paste), &TFormMain::ItemPasteClick);
     ItemQuit = item("ItemQuit", QStringLiteral("Вы&ход"), QStringLiteral("Завершить работу программы"),
-                    QKeySequence(Qt::ALT | Qt::Key_X), &TFormMain::GraphButtonQuitClick);
-    ItemUndo = item("ItemUndo", QStringLiteral("&Вернуть прежнюю игру"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    HotKeySequence(THotKey::Quit), &TFormMain::GraphButtonQuitClick);
+    ItemUndo = item("ItemUndo", QStringLiteral("&Вернуть прежнюю игру"), QString(), HotKeySequence(THotKey::Undo),
                     &TFormMain::ItemUndoClick);
     ItemUndo->setEnabled(false);
 }

@@ -3,13 +3,8 @@
 
 #include "app/CheckedGame.h"
 #include "engine/PuzzleList.h"
+#include "res/HotKeys.h"
 #include "toolkit/Cursors.h"
-
-namespace {
-
-const QString kUndoHint = QStringLiteral("Ctrl+Z — вернуть прежнюю игру");
-
-} // namespace
 
 void TFormMain::BeginReplace()
 {
@@ -30,7 +25,7 @@ void TFormMain::EndReplace(bool replaced)
         return;
     undoGame_ = std::move(taken);
     ItemUndo->setEnabled(true);
-    HintBar().Slide(kUndoHint);
+    HintBar().Slide(HotKeyText(THotKey::Undo) + QStringLiteral(" — вернуть прежнюю игру"));
 }
 
 void TFormMain::DropUndo()

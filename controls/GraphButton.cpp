@@ -3,6 +3,7 @@
 #include "res/ButtonArt.h"
 #include "res/Resources.h"
 #include "toolkit/Application.h"
+#include "toolkit/PressKey.h"
 #include "toolkit/WinControl.h"
 
 #include <QKeyEvent>
@@ -231,9 +232,7 @@ void TGraphButton::Paint(QPainter& canvas)
 
 bool TGraphButton::KeyDown(const QKeyEvent& event)
 {
-    const int key = event.key();
-    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
-        || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!IsPressKey(event))
         return false;
     // A held key presses once.
     if (!event.isAutoRepeat())

@@ -20,39 +20,40 @@
 namespace {
 
 using P = TArtPicture;
+using K = THotKey;
 
 // clang-format off
 constexpr TButtonArtEntry kTable[] = {
     // Header
-    {"GraphButtonIcon",        {0, 0, 36, 36},     0, P::Info,        "", "", false, clGray},
-    {"GraphButtonMinimize",    {1, 2, 35, 33},     0, P::Minimize,    "", "", false, clGray},
-    {"GraphButtonClose",       {36, 2, 35, 33},    0, P::Close,       "", "", false, clGray},
+    {"GraphButtonIcon",        {0, 0, 36, 36},     0, P::Info,        "", K::None,          false, clGray},
+    {"GraphButtonMinimize",    {1, 2, 35, 33},     0, P::Minimize,    "", K::None,          false, clGray},
+    {"GraphButtonClose",       {36, 2, 35, 33},    0, P::Close,       "", K::None,          false, clGray},
     // Command bar, "Setup" page
-    {"GraphButtonGame",        {8, 8, 101, 40},    0, P::Label,       "Загрузить",         "", false, clGreen},
-    {"GraphButtonContinue",    {114, 8, 126, 40},  0, P::Label,       "Продолжить игру",   "", false, clGreen},
-    {"GraphButtonLoad",        {246, 6, 134, 40},  0, P::Label,       "Восстановить игру", "", false, clGreen},
-    {"GraphButtonSave",        {386, 9, 107, 40},  0, P::Label,       "Сохранить игру",    "", false, clGreen},
+    {"GraphButtonGame",        {8, 8, 101, 40},    0, P::Label,       "Загрузить",         K::None,          false, clGreen},
+    {"GraphButtonContinue",    {114, 8, 126, 40},  0, P::Label,       "Продолжить игру",   K::None,          false, clGreen},
+    {"GraphButtonLoad",        {246, 6, 134, 40},  0, P::Label,       "Восстановить игру", K::None,          false, clGreen},
+    {"GraphButtonSave",        {386, 9, 107, 40},  0, P::Label,       "Сохранить игру",    K::None,          false, clGreen},
     // Command bar, "Game" page
-    {"GraphButtonReset",       {0, 8, 105, 40},    0, P::Label,       "Разрезать",         "F2",  false, clGreen},
-    {"GraphButtonSpill",       {103, 6, 109, 40},  0, P::Label,       "Рассыпать",         "F3",  false, clGreen},
-    {"GraphButtonShuffleBox",  {212, 9, 126, 40},  0, P::Label,       "Перемешать ящик",   "F4",  false, clGreen},
-    {"GraphButtonSetup",       {337, 9, 69, 40},   0, P::Label,       "Выбор\nигры",       "F10", false, clGreen},
-    {"GraphButtonThumbnail",   {407, 7, 54, 40},   0, P::Label,       "Под-\nсказка",       "", true, clGreen},
-    {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             "", true, clGreen},
-    {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", "", true, clGreen},
-    {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              "F5",  false, clGreen},
-    {"GraphButtonSortByColour", {2, 8, 79, 40},    0, P::Label,       "По цвету",          "F6",  false, clGreen},
-    {"GraphButtonFaintPicture", {82, 7, 54, 40},   0, P::Label,       "Фон",               "", true, clGreen},
-    {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             "Alt+X", false, clGreen},
+    {"GraphButtonReset",       {0, 8, 105, 40},    0, P::Label,       "Разрезать",         K::Reset,         false, clGreen},
+    {"GraphButtonSpill",       {103, 6, 109, 40},  0, P::Label,       "Рассыпать",         K::Spill,         false, clGreen},
+    {"GraphButtonShuffleBox",  {212, 9, 126, 40},  0, P::Label,       "Перемешать ящик",   K::ShuffleBox,    false, clGreen},
+    {"GraphButtonSetup",       {337, 9, 69, 40},   0, P::Label,       "Выбор\nигры",       K::Setup,         false, clGreen},
+    {"GraphButtonThumbnail",   {407, 7, 54, 40},   0, P::Label,       "Под-\nсказка",       K::None,          true, clGreen},
+    {"GraphButtonGridbubbles", {462, 7, 54, 40},   0, P::Label,       "Метки",             K::None,          true, clGreen},
+    {"GraphButtonRotate",      {515, 6, 54, 40},   0, P::Label,       "Перево-\nрачивать", K::None,          true, clGreen},
+    {"GraphButtonEdges",       {3, 8, 69, 40},     0, P::Label,       "Края",              K::Edges,         false, clGreen},
+    {"GraphButtonSortByColour", {2, 8, 79, 40},    0, P::Label,       "По цвету",          K::SortByColour,  false, clGreen},
+    {"GraphButtonFaintPicture", {82, 7, 54, 40},   0, P::Label,       "Фон",               K::None,          true, clGreen},
+    {"GraphButtonQuit",        {0, 6, 73, 42},     2, P::Label,       "Выход",             K::Quit,          false, clGreen},
     // Level of difficulty
-    {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", "", true, clGreen},
-    {"GraphButtonLevelNormal", {96, 8, 46, 40},    0, P::LevelNormal, "", "", true, clGreen},
-    {"GraphButtonLevelHigh",   {170, 8, 46, 40},   0, P::LevelHigh,   "", "", true, clGreen},
+    {"GraphButtonLevelLow",    {22, 8, 46, 40},    0, P::LevelLow,    "", K::None,          true, clGreen},
+    {"GraphButtonLevelNormal", {96, 8, 46, 40},    0, P::LevelNormal, "", K::None,          true, clGreen},
+    {"GraphButtonLevelHigh",   {170, 8, 46, 40},   0, P::LevelHigh,   "", K::None,          true, clGreen},
     // Paging of the picture list
-    {"GraphButtonHome",        {4, 3, 35, 33},     0, P::Home,        "", "", false, clGreen},
-    {"GraphButtonUp",          {4, 39, 35, 33},    0, P::Up,          "", "", false, clGreen},
-    {"GraphButtonDown",        {4, 3, 35, 33},     0, P::Down,        "", "", false, clGreen},
-    {"GraphButtonEnd",         {4, 39, 35, 33},    0, P::End,         "", "", false, clGreen},
+    {"GraphButtonHome",        {4, 3, 35, 33},     0, P::Home,        "", K::None,          false, clGreen},
+    {"GraphButtonUp",          {4, 39, 35, 33},    0, P::Up,          "", K::None,          false, clGreen},
+    {"GraphButtonDown",        {4, 3, 35, 33},     0, P::Down,        "", K::None,          false, clGreen},
+    {"GraphButtonEnd",         {4, 39, 35, 33},    0, P::End,         "", K::None,          false, clGreen},
 };
 // clang-format on
 
@@ -180,7 +181,7 @@ TLabelLayout FitLabel(const QString& label, const QSize& room)
 
 void DrawText(QPainter& p, const QRect& content, const TButtonArtEntry& entry, const TButtonColours& look)
 {
-    const QString key = QString::fromUtf8(entry.key);
+    const QString key = HotKeyText(entry.key);
     const QFont keyFont = LabelFont(kKeyText, false);
     const int keyHeight = key.isEmpty() ? 0 : QFontMetrics(keyFont).height() - 2;
     // The shadow adds a pixel to the right of the text.
@@ -424,4 +425,9 @@ TBitmap ButtonGlyph(const QString& buttonName, int state, qreal ratio)
 QColor ButtonTransparentColor(const QString& buttonName)
 {
     return EntryOf(buttonName).transparent;
+}
+
+THotKey ButtonHotKey(const QString& buttonName)
+{
+    return EntryOf(buttonName).key;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "res/HotKeys.h"
 #include "toolkit/Bitmap.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ struct TButtonArtEntry {
     int glyphTrim;        // how much lower its glyphs are than the button (the exit button's, 2 px)
     TArtPicture picture;
     const char* label;    // UTF-8; "\n" forces a line break; used with TArtPicture::Label
-    const char* key;      // hot key printed under the label, or ""
+    THotKey key;          // hot key printed under the label, and named in the button's hint
     bool toggle;          // check boxes and radio buttons: an indicator lamp, lit when checked
     QColor transparent;
 
@@ -56,3 +57,7 @@ bool HasButtonArt(const QString& buttonName);
 
 // The transparent colour of a button's glyphs; throws Exception for a name not in the table.
 QColor ButtonTransparentColor(const QString& buttonName);
+
+// The hot key a button's glyph shows (THotKey::None for most); throws Exception for a name not
+// in the table.
+THotKey ButtonHotKey(const QString& buttonName);

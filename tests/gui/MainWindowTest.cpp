@@ -112,6 +112,44 @@ TEST_F(MainWindowTest, ThePointerSetsTheLongPartOfTheHint)
     EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QString());
 }
 
+// A command's key, the key printed on its button and the key its hint names are one and the same.
+TEST_F(MainWindowTest, HotKeysAreNamedAsTheyWork)
+{
+    struct Case {
+        TGraphButton* button; // null: a command without a button
+        const char* hint;
+        QAction* item;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {form->GraphButtonReset, "Разрезать (F2)|Разрезать картинку", form->ItemReset, QKeySequence(Qt::Key_F2)},
+        {form->GraphButtonSpill, "Рассыпать (F3)|Рассыпать картинку", form->ItemSpill, QKeySequence(Qt::Key_F3)},
+        {form->GraphButtonShuffleBox, "Перемешать ящик (F4)|Перемешать элементы в ящике", form->ItemShuffleBox,
+         QKeySequence(Qt::Key_F4)},
+        {form->GraphButtonEdges, "Края (F5)|Собрать краевые элементы поверх ящика",
+         form->ItemEdges, QKeySequence(Qt::Key_F5)},
+        {form->GraphButtonSortByColour, "По цвету (F6)|Разложить элементы ящика полосами по цвету",
+         form->ItemSortByColour, QKeySequence(Qt::Key_F6)},
+        {form->GraphButtonSetup, "Выбор игры (F10)|Выбрать, сохранить, загрузить игру", form->ItemSetup,
+         QKeySequence(Qt::Key_F10)},
+        {form->GraphButtonQuit, "Выход (Alt+X)|Завершить работу программы", form->ItemQuit,
+         QKeySequence(Qt::ALT | Qt::Key_X)},
+        {nullptr, "", form->ItemLoadImage, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)},
+        {nullptr, "", form->ItemPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {nullptr, "", form->ItemUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        SCOPED_TRACE(c.item->objectName().toStdString());
+        EXPECT_EQ(c.item->shortcut(), c.key);
+        if (c.button)
+            EXPECT_EQ(c.button->Hint, QString::fromUtf8(c.hint));
+    }
+    // A button without a hot key keeps its hint as it is written.
+    EXPECT_EQ(form->GraphButtonGame->Hint, QStringLiteral("Загрузить|Загрузить картинку и начать игру"));
+    EXPECT_EQ(form->GraphButtonFaintPicture->Hint, QStringLiteral("Фон|Показать/скрыть бледную картинку под сеткой"));
+}
+
 TEST_F(MainWindowTest, GameHotKeysWorkOnlyOnTheGamePage)
 {
     QSignalSpy reset(form->ItemReset, &QAction::triggered);
