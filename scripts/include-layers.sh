@@ -7,16 +7,19 @@ set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root"
 
-declare -A rank=([toolkit]=0 [res]=1 [engine]=2 [controls]=2 [windows]=3 [app]=4)
-bad=0
-while IFS=: read -r file _ line; do
-    from=${file%%/*}
-    to=$(sed -n 's/^[ \t]*#[ \t]*include[ \t]*"\([a-z]*\)\/.*/\1/p' <<<"$line")
-    [[ -z $to || -z ${rank[$to]+x} || $to == "$from" ]] && continue
-    if ((rank[$to] >= rank[$from])); then
-        echo "$file includes a header of $to: $line"
-        bad=1
-    fi
-done < <(grep -rn --include='*.cpp' --include='*.h' '^[ \t]*#[ \t]*include[ \t]*"' toolkit res engine controls windows app)
-[[ $bad -eq 0 ]] && echo "Every include points down the layers"
-exit $bad
+grep -rn --include='*.cpp' --include='*.h' '^[ \t]*#[ \t]*include[ \t]*"' toolkit res engine controls windows app |
+    awk -F: '
+        BEGIN { rank["toolkit"] = 0; rank["res"] = 1; rank["engine"] = 2; rank["controls"] = 2
+                rank["windows"] = 3; rank["app"] = 4 }
+        {
+            line = $0; sub(/^[^:]*:[^:]*:/, "", line)
+            split($1, path, "/"); from = path[1]
+            if (!match(line, /"[a-z]+\//)) next
+            to = substr(line, RSTART + 1, RLENGTH - 2)
+            if (!(to in rank) || to == from) next
+            if (rank[to] >= rank[from]) { print $1 " includes a header of " to ": " line; bad = 1 }
+        }
+        END {
+            if (bad) exit 1
+            print "Every include points down the layers"
+        }'
