@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, GameHotKeysWorkOnlyOnTheGamePage)
         QTest::keyClick(form.get(), key);
     EXPECT_EQ(reset.count() + spill.count() + shuffle.count(), 0);
 
-    form->SwitchPage(true, 1);
+    form->Session().SetState(TGameState::Cut);
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
         QTest::keyClick(form.get(), key);
     EXPECT_EQ(reset.count(), 1);
@@ -170,7 +170,7 @@ class BackdropTest : public MainWindowFixture {
 protected:
     QImage Board(int rows, int cols, QPoint origin, bool marks)
     {
-        form->SwitchPage(true, 1); // shows the board, which centres the grid: set the origin after it
+        form->Session().SetState(TGameState::Cut); // shows the board, which centres the grid: set the origin after it
         PuzzleList->FRowCount = rows;
         PuzzleList->FColCount = cols;
         PuzzleList->SetOrigin(origin);
@@ -246,7 +246,7 @@ TEST_F(BackdropTest, MarksSitAtEveryInnerCornerAndNothingIsDrawnWithoutAPuzzle)
 
 TEST_F(BackdropTest, ABoardOfAnotherSizeKeepsTheGridCentredAndThePiecesWithIt)
 {
-    form->SwitchPage(true, 1);
+    form->Session().SetState(TGameState::Cut);
     TBitmap& picture = form->ImageGame->Picture();
     picture = TBitmap::Colour(180, 120, qRgb(200, 10, 10));
     form->PanelImageResize(nullptr);
