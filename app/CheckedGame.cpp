@@ -1,12 +1,14 @@
 #include "app/CheckedGame.h"
 
+#include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "engine/Petals.h"
 #include "engine/PuzzleList.h"
 #include "toolkit/Image.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/WinControl.h"
 
-TCheckedGame TCheckedGame::Check(TFormMain& form, const TIniFile& ini, const TGameSnapshot* picture)
+TCheckedGame TCheckedGame::Check(TGameSession& session, const TIniFile& ini, const TGameSnapshot* picture)
 {
     TCheckedGame game;
     game.Header = ReadGameHeader(ini);
@@ -15,9 +17,9 @@ TCheckedGame TCheckedGame::Check(TFormMain& form, const TIniFile& ini, const TGa
         return game;
     const TLevelMeasures level = MeasureLevel(game.Header.Level);
     if (picture)
-        game.Picture = TFormMain::TPreparedPicture {picture->Loaded, picture->Fitted, picture->Scaled};
+        game.Picture = TPreparedPicture {picture->Loaded, picture->Fitted, picture->Scaled};
     else
-        game.Picture = form.PreparePicture(game.Header.Image, level.CellSize, game.Header.Fitted);
+        game.Picture = session.PreparePicture(game.Header.Image, level.CellSize, game.Header.Fitted);
     const QSize fitted(game.Picture.Fitted.Width(), game.Picture.Fitted.Height());
     TSavedGrid grid;
     grid.Cols = fitted.width() / level.CellSize;
@@ -25,25 +27,26 @@ TCheckedGame TCheckedGame::Check(TFormMain& form, const TIniFile& ini, const TGa
     grid.CellSize = level.CellSize;
     grid.PetalSize = level.PetalSize;
     grid.ShapeCount = level.ShapeCount;
-    grid.Origin = form.CentredOrigin(fitted, level.PetalSize);
+    grid.Origin = session.CentredOrigin(fitted, level.PetalSize);
     CheckPuzzleMemory(grid.Cols, grid.Rows, grid.CellSize, grid.PetalSize);
     game.Pieces = ReadSavedPieces(ini, grid);
     return game;
 }
 
-void TCheckedGame::Play(TFormMain& form)
+void TCheckedGame::Play(TGameSession& session)
 {
+    TFormMain& form = session.Form();
     try {
         PuzzleList->Clear();
         form.ImageGame->Hide();
         Petals->SetLevel(static_cast<std::uint8_t>(Header.Level));
-        form.SwitchPage(true, 1);
-        form.FImageFile = Header.Image;
-        form.FScaledFit = QSize();
+        session.SetState(Header.Spilled ? TGameState::Playing : TGameState::Cut);
+        session.SetImageFile(Header.Image);
+        session.SetScaledFit(QSize());
         if (!Header.Image.isEmpty()) {
             form.NotebookGame->Update();
             form.NotebookButtons->Update();
-            form.ShowPicture(std::move(Picture));
+            session.ShowPicture(std::move(Picture));
             PuzzleList->RestorePieces(Pieces, &form.ImageGame->Picture());
         }
         PuzzleList->FBoard->SetEnabled(Header.Spilled);
@@ -51,7 +54,8 @@ void TCheckedGame::Play(TFormMain& form)
         // Checked, it fails only for want of memory: nothing half-made stays.
         PuzzleList->Clear();
         form.ImageGame->Hide();
-        form.SwitchPage(false, 0);
+        session.SetState(TGameState::NoGame);
+        form.ShowPage(0);
         throw;
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/FormMain.h"
+#include "app/GameSnapshot.h"
+#include "app/PreparedPicture.h"
 #include "engine/SavedGame.h"
+
+class TGameSession;
 
 // A saved game read and checked whole before the held game gives way to it: the header, the
 // picture (read and fitted) and every piece against the grid the picture and the level will give
@@ -10,13 +13,13 @@ class TCheckedGame {
 public:
     // Throws Exception with the reason (the caller names the file). `picture` is the game's own
     // picture when the caller holds it (Ctrl+Z); otherwise it is read from the header's path.
-    static TCheckedGame Check(TFormMain& form, const TIniFile& ini, const TGameSnapshot* picture = nullptr);
+    static TCheckedGame Check(TGameSession& session, const TIniFile& ini, const TGameSnapshot* picture = nullptr);
 
     // Puts the game in the place of the held one, on the "Game" page, as the load command does:
-    // state C or D by the spilled flag.
-    void Play(TFormMain& form);
+    // cut or in play by the spilled flag.
+    void Play(TGameSession& session);
 
     TGameHeader Header;
-    TFormMain::TPreparedPicture Picture;
+    TPreparedPicture Picture;
     TSavedPieces Pieces;
 };

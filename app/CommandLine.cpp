@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "toolkit/Errors.h"
 
 #include <QCommandLineOption>
@@ -104,10 +105,10 @@ void OpenCommandLineFile(TFormMain& form, const TCommandLine& commandLine)
         case TCommandLine::TFileKind::None:
             break;
         case TCommandLine::TFileKind::SavedGame:
-            form.LoadGameFrom(commandLine.File);
+            form.Session().LoadGameFrom(commandLine.File);
             break;
         case TCommandLine::TFileKind::Picture:
-            form.StartGame(commandLine.File);
+            form.Session().StartGame(commandLine.File);
             break;
         }
     });

@@ -1,27 +1,15 @@
-// Files dropped on the window from other programs, and pictures pasted from the clipboard.
+// Files dropped on the window from other programs.
 #include "app/FormMain.h"
 
-#include "app/AutoSave.h"
 #include "app/DroppedFile.h"
-#include "app/PastedPicture.h"
+#include "app/GameSession.h"
 #include "toolkit/Control.h"
 #include "toolkit/Errors.h"
 
-#include <QClipboard>
-#include <QDateTime>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
-
-namespace {
-
-const QString kNothingToPaste = QStringLiteral("В буфере обмена нет картинки");
-
-} // namespace
 
 bool TFormMain::TakesDrops() const
 {
@@ -56,42 +44,7 @@ void TFormMain::dropEvent(QDropEvent* event)
     // an error box it may bring does not hold that program's drag.
     QTimer::singleShot(0, this, [this, file] {
         Guarded([&] {
-            if (file.Kind == TDroppedFile::TKind::SavedGame)
-                LoadGameFrom(file.Path);
-            else
-                StartGame(file.Path);
+            session_->OpenDropped(file.Path, file.Kind == TDroppedFile::TKind::SavedGame);
         });
     });
-}
-
-void TFormMain::ItemPasteClick(TObject*)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    // A file copied in a file manager is on the clipboard as its URL: it opens as if dropped.
-    const TDroppedFile file = TDroppedFile::From(data);
-    if (file.Kind == TDroppedFile::TKind::SavedGame) {
-        LoadGameFrom(file.Path);
-        return;
-    }
-    if (file.Kind == TDroppedFile::TKind::Picture) {
-        StartGame(file.Path);
-        return;
-    }
-    const QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
-    if (image.isNull()) {
-        HintBar().Slide(kNothingToPaste);
-        return;
-    }
-    const QString folder = UserDataFolder(dataFolderWanted_);
-    if (folder.isEmpty())
-        throw Exception(QStringLiteral("Вставленную картинку негде сохранить: папка для файлов игры недоступна (%1)")
-                            .arg(QDir::toNativeSeparators(dataFolderWanted_)));
-    const QString path = KeepPastedPicture(image, folder, QDateTime::currentDateTime());
-    try {
-        StartGame(path);
-    } catch (...) {
-        // No game names it.
-        QFile::remove(path);
-        throw;
-    }
 }

@@ -3,6 +3,7 @@
 
 #include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
+#include "app/GameSession.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
 #include "res/ButtonArt.h"
@@ -255,7 +256,7 @@ void TFormMain::CreateComponents()
     ImageGame->Center = true;
     ImageGame->SetAlign(TAlign::alClient);
     boxSpacer_ = std::make_unique<TBoxSpacer>(*this);
-    boxSpacer_->OnSaveFailed = [this](const QString& error) { UserDataFailed(error); };
+    boxSpacer_->OnSaveFailed = [this](const QString& error) { session_->UserDataFailed(error); };
 }
 
 void TFormMain::CreateHotKeys()

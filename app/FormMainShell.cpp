@@ -4,6 +4,7 @@
 #include "app/AutoSave.h"
 #include "app/BoxSpacer.h"
 #include "app/Dialogs.h"
+#include "app/GameSession.h"
 #include "app/KeyboardOrder.h"
 #include "app/ProgramFiles.h"
 #include "app/Settings.h"
@@ -40,6 +41,7 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     : TForm(nullptr)
     , programDir_(programDir.isEmpty() ? FindProgramDir(QCoreApplication::applicationDirPath()) : programDir)
     , dialogs_(dialogs ? std::move(dialogs) : std::make_shared<TDialogs>())
+    , session_(std::make_unique<TGameSession>(*this))
 {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     FClipFile = FindClipFile(exe.absolutePath(), exe.completeBaseName());
@@ -73,11 +75,11 @@ TFormMain::TFormMain(const QString& programDir, std::shared_ptr<TDialogs> dialog
     GraphButtonSortByColour->OnClick = [this](TObject* s) { GraphButtonSortByColourClick(s); };
     GraphButtonFaintPicture->OnClick = [this](TObject* s) { GraphButtonFaintPictureClick(s); };
     TimerClock->OnTimer = [this](TObject*) {
-        UpdatePlayClock();
-        ShowPlayTime();
+        session_->UpdatePlayClock();
+        session_->ShowPlayTime();
     };
     TimerClock->SetEnabled(true);
-    UseDataFolder(QString());
+    session_->UseDataFolder(QString());
     for (TGraphButton* level : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
         level->OnClick = [this](TObject* s) { GraphButtonLevelClick(s); };
     Catalog().OnStartGame = [this](TObject* s) { GraphButtonGameClick(s); };
@@ -108,6 +110,11 @@ TFormMain::~TFormMain()
         FormMain = nullptr;
 }
 
+TSettings* TFormMain::Settings() const
+{
+    return session_->Settings();
+}
+
 void TFormMain::FormShow(TObject*)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -130,7 +137,7 @@ void TFormMain::FormShow(TObject*)
     PuzzleList->SetBoard(PanelImage);
     PuzzleList->SetBox(PanelBox);
     PuzzleList->FOnSolved = [this](TObject* s) { PuzzleSolved(s); };
-    PuzzleList->FOnChange = [this](TObject*) { GameChanged(); };
+    PuzzleList->FOnChange = [this](TObject*) { session_->GameChanged(); };
     PuzzleList->FPieceHint = kPieceHint;
     try {
         Catalog().Startup(FDataDir, FPictDir);
@@ -159,11 +166,12 @@ void TFormMain::FormCloseQuery(TObject*, bool& canClose)
     if (canClose) {
         // The held game is kept for the next start. If it cannot be, the player may stay and
         // save it elsewhere.
-        userDataTold_ = true;
-        if (autoSave_ && !autoSave_->SaveNow(false)) {
+        session_->HushUserData();
+        TAutoSave* autoSave = session_->AutoSave();
+        if (autoSave && !autoSave->SaveNow(false)) {
             canClose = Dialogs().Confirm(this, QStringLiteral("Игра не сохранилась для следующего запуска.\n%1.\n"
                                                               "Выйти всё равно?")
-                                                   .arg(autoSave_->LastError()));
+                                                   .arg(autoSave->LastError()));
             if (!canClose)
                 return;
         }
@@ -194,7 +202,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     // The clock runs only while the window is active and not minimised.
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
         if (watched == this || (FormThumbnail && watched == FormThumbnail))
-            UpdatePlayClock();
+            session_->UpdatePlayClock();
         return false;
     }
     if (event->type() != QEvent::KeyPress)

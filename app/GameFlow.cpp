@@ -1,74 +1,48 @@
-// Commands of a game and the moves between the "Setup" and "Game" pages.
+// The commands of a game as the window offers them: buttons and keys go to the game session, and
+// the window shows the state the session is in.
 #include "app/FormMain.h"
 
-#include "app/BoxSpacer.h"
-#include "app/CheckedGame.h"
-#include "app/DevicePicture.h"
-#include "app/Dialogs.h"
-#include "app/GameReplace.h"
-#include "app/PictureFit.h"
+#include "app/GameSession.h"
 #include "controls/GraphButton.h"
 #include "engine/Petals.h"
-#include "engine/PuzzleList.h"
-#include "engine/SavedGame.h"
 #include "toolkit/Animate.h"
-#include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Image.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
-#include "toolkit/PictureReader.h"
 #include "windows/FormThumbnail.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPainter>
-#include <QStandardPaths>
-
-namespace {
-
-const QString kPictureTitle = QStringLiteral("Загрузить картинку");
-// Every picture the game opens first; BMP alone as a choice.
-const QString kPictureFilter = QStringLiteral(
-    "Файлы картинок (*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif)"
-    "|*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif|Картинки BMP (*.bmp)|*.bmp");
-const QString kOpenGameTitle = QStringLiteral("Загрузить игру");
-const QString kSaveGameTitle = QStringLiteral("Сохранить игру");
-const QString kGameFilter = QStringLiteral("Файлы головоломки (*.puz)|*.puz");
-const QString kSpillWait = QStringLiteral("Подождите, программа рассчитывает позиции и ориентацию элементов...");
-
-// Where a file dialog starts: the folder of the last file of its kind, else the player's own
-// folder for that kind, else the home folder.
-QString DialogFolder(const QString& last, QStandardPaths::StandardLocation kind)
+void TFormMain::ShowGameState()
 {
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
-    const QString own = QStandardPaths::writableLocation(kind);
-    return !own.isEmpty() && QFileInfo(own).isDir() ? own : QDir::homePath();
+    const bool held = session_->GameHeld();
+    GraphButtonContinue->SetEnabled(held);
+    GraphButtonSave->SetEnabled(held);
+    // The game's own commands work on the "Game" page, whatever its game.
+    const bool gamePage = NotebookGame->PageIndex() != 0;
+    ItemReset->setEnabled(gamePage);
+    ItemSpill->setEnabled(gamePage);
+    ItemShuffleBox->setEnabled(gamePage);
+    ItemEdges->setEnabled(gamePage);
+    PanelButtonEdges->SetVisible(gamePage);
+    ItemSortByColour->setEnabled(gamePage);
+    PanelButtonSort->SetVisible(gamePage);
+    ItemUndo->setEnabled(session_->CanUndo());
 }
 
-} // namespace
-
-void TFormMain::SwitchPage(bool enable, int page)
+void TFormMain::ShowPage(int page)
 {
     NotebookGame->SetPageIndex(page);
     NotebookButtons->SetPageIndex(page);
-    GraphButtonContinue->SetEnabled(enable);
-    GraphButtonSave->SetEnabled(enable);
-    UpdatePlayClock();
+    session_->UpdatePlayClock();
 }
 
-void TFormMain::EnableGameCommands(bool enable)
+int TFormMain::CheckedLevel() const
 {
-    ItemReset->setEnabled(enable);
-    ItemSpill->setEnabled(enable);
-    ItemShuffleBox->setEnabled(enable);
-    ItemEdges->setEnabled(enable);
-    PanelButtonEdges->SetVisible(enable);
-    ItemSortByColour->setEnabled(enable);
-    PanelButtonSort->SetVisible(enable);
+    for (TGraphButton* button : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh})
+        if (button->Checked())
+            return button->Tag;
+    return Petals->FLevel;
 }
 
 void TFormMain::ApplyLevel()
@@ -92,106 +66,9 @@ QSize TFormMain::BoardSize()
     return PanelImage->size();
 }
 
-TFormMain::TPreparedPicture TFormMain::PreparePicture(const QString& fileName, int cellSize, QSize savedFit)
-{
-    const QSize board = BoxSpacer().WidestBoard();
-    TPreparedPicture picture;
-    // Measured before it is decoded, upright, so that a big photo is decoded only as large as
-    // the board needs it.
-    TPictureReader reader(fileName);
-    const QSize size = reader.Size();
-    const qreal deviceScale = devicePixelRatio();
-    TPictureFit fit;
-    if (savedFit.isEmpty()) {
-        fit = FitPicture(size, cellSize, BoardRoom(board), deviceScale);
-    } else {
-        // The grid of a saved scaled game; whole cells of its own level or the file is damaged.
-        if (savedFit.width() % cellSize != 0 || savedFit.height() % cellSize != 0)
-            throw Exception(QStringLiteral("Файл головоломки испорчен"));
-        fit = TPictureFit {savedFit, true, DeviceSize(savedFit, deviceScale)};
-    }
-    picture.Scaled = fit.Scaled;
-    // Decoded as large as the screen shows the fitted picture: a dense screen shows more of it.
-    picture.Loaded = TBitmap::FromImage(reader.Read(fit.Scaled ? fit.Device : QSize()));
-    picture.Fitted = TBitmap::Colour(fit.Fitted.width(), fit.Fitted.height());
-    QPainter painter(&picture.Fitted.Image());
-    if (fit.Scaled) {
-        // A smooth reduction averages the pixels that a stretch would skip.
-        painter.drawImage(QPoint(0, 0),
-                          picture.Loaded.Image().scaled(fit.Fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), fit.Fitted), picture.Loaded.Image());
-    }
-    painter.end();
-    // On a screen of high density the picture is also made as sharp as the screen shows it.
-    picture.Fitted.SetDevice(DevicePicture(picture.Loaded.Image(), fit, deviceScale));
-    return picture;
-}
-
-void TFormMain::ShowPicture(TPreparedPicture picture)
-{
-    const QSize fitted(picture.Fitted.Width(), picture.Fitted.Height());
-    ImageGame->Picture() = std::move(picture.Fitted);
-    ImageGame->PictureChanged();
-    FScaledFit = picture.Scaled ? fitted : QSize();
-    HintBar().EndMessage();
-    BoxSpacer().Fit();
-    PuzzleList->SetOrigin(CentredOrigin(fitted, PuzzleList->PetalSize()));
-    // The hint shows the picture as loaded, not as fitted.
-    if (FormThumbnail) {
-        FormThumbnail->Image->Picture() = std::move(picture.Loaded);
-        FormThumbnail->Image->PictureChanged();
-    }
-}
-
-QPoint TFormMain::CentredOrigin(QSize fitted, int petalSize)
-{
-    const QSize board = BoxSpacer().BoardFor(fitted.width(), petalSize);
-    return QPoint(board.width() / 2 - fitted.width() / 2, board.height() / 2 - fitted.height() / 2);
-}
-
-void TFormMain::LoadPicture(const QString& fileName, QSize savedFit)
-{
-    NotebookGame->Update();
-    NotebookButtons->Update();
-    // Nothing of the game changes until the new picture is ready.
-    ShowPicture(PreparePicture(fileName, PuzzleList->CellSize(), savedFit));
-}
-
-void TFormMain::StartGame(const QString& fileName)
-{
-    TGameReplace replacing(*this);
-    NotebookGame->Update();
-    NotebookButtons->Update();
-    int level = Petals->FLevel;
-    for (TGraphButton* button : {GraphButtonLevelLow, GraphButtonLevelNormal, GraphButtonLevelHigh}) {
-        if (button->Checked()) {
-            level = button->Tag;
-            break;
-        }
-    }
-    TPreparedPicture picture;
-    {
-        THourGlass hourglass;
-        const TLevelMeasures measures = MeasureLevel(level);
-        picture = PreparePicture(fileName, measures.CellSize, QSize());
-        CheckPuzzleMemory(picture.Fitted.Width() / measures.CellSize, picture.Fitted.Height() / measures.CellSize,
-                          measures.CellSize, measures.PetalSize, fileName);
-    }
-    ApplyLevel();
-    FImageFile = fileName;
-    ShowPicture(std::move(picture));
-    GraphButtonReset->Click();
-    SwitchPage(true, 1);
-}
-
 void TFormMain::PuzzleSolved(TObject*)
 {
-    PuzzleList->Clear();
-    ImageGame->Show();
-    SwitchPage(false, 1);
-    FinishTimedGame();
+    session_->Solved();
 }
 
 void TFormMain::NotebookGamePageChanged(TObject*)
@@ -201,12 +78,12 @@ void TFormMain::NotebookGamePageChanged(TObject*)
         Animate->Stop();
         Animate->SetFileName(QString());
         Catalog().FreeThumbnails();
-        EnableGameCommands(true);
-        UpdatePlayClock();
+        ShowGameState();
+        session_->UpdatePlayClock();
         return;
     }
-    EnableGameCommands(false);
-    UpdatePlayClock();
+    ShowGameState();
+    session_->UpdatePlayClock();
     // A clip that cannot be opened is reported, and the page change goes on without it.
     try {
         Animate->SetFileName(ClipFileName());
@@ -218,39 +95,22 @@ void TFormMain::NotebookGamePageChanged(TObject*)
 
 void TFormMain::GraphButtonGameClick(TObject*)
 {
-    const QString file = Catalog().HighlightedPicture();
-    if (file.isEmpty()) {
-        // A row without a picture: only the level is applied.
-        ApplyLevel();
-        FImageFile.clear();
-        return;
-    }
-    StartGame(file);
+    session_->StartFromCatalog();
 }
 
 void TFormMain::ItemLoadImageClick(TObject*)
 {
-    const QString file = Dialogs().OpenPicture(this, kPictureTitle, kPictureFilter, QStringLiteral("bmp"),
-                                               DialogFolder(FPictureFolder, QStandardPaths::PicturesLocation));
-    if (file.isEmpty())
-        return;
-    FPictureFolder = QFileInfo(file).absolutePath();
-    StartGame(file);
+    session_->StartFromPictureDialog();
 }
 
 void TFormMain::GraphButtonContinueClick(TObject*)
 {
-    NotebookGame->SetPageIndex(1);
-    NotebookButtons->SetPageIndex(1);
-    ShowHeldGameSwitches();
+    session_->Continue();
 }
 
 void TFormMain::GraphButtonSetupClick(TObject*)
 {
-    if (FormThumbnail)
-        FormThumbnail->hide();
-    NotebookGame->SetPageIndex(0);
-    NotebookButtons->SetPageIndex(0);
+    session_->ToSetup();
 }
 
 void TFormMain::GraphButtonLevelClick(TObject* sender)
@@ -258,43 +118,37 @@ void TFormMain::GraphButtonLevelClick(TObject* sender)
     auto* level = dynamic_cast<TGraphButton*>(sender);
     if (!level || !level->Checked())
         return;
-    // A held game gives way to the setup page, or goes with its level.
-    TGameReplace replacing(*this);
-    Petals->SetLevel(static_cast<std::uint8_t>(level->Tag));
-    SwitchPage(false, 0);
+    session_->ChangeLevel(level->Tag);
 }
 
 void TFormMain::GraphButtonResetClick(TObject*)
 {
-    TGameReplace replacing(*this);
-    ImageGame->Hide();
-    PuzzleList->Cut(&ImageGame->Picture());
-    PuzzleList->FBoard->SetEnabled(false);
-    // A new game: its clock starts from nothing when the pieces are spilled.
-    PlayClock.Reset();
-    FGameKind = TGameKind {FImageFile, Petals->FLevel, Petals->FSelected, false};
-    FGameTimed = true;
-    UpdatePlayClock();
-    ShowPlayTime();
+    session_->Cut();
 }
 
 void TFormMain::GraphButtonSpillClick(TObject*)
 {
-    // Spilled pieces are a game in play, which another spill scatters.
-    std::optional<TGameReplace> replacing;
-    if (PuzzleList->FBoard->Enabled())
-        replacing.emplace(*this);
-    HintBar().ShowAtOnce(kSpillWait);
-    PuzzleList->Spill(GraphButtonRotate->Checked());
-    HintBar().ClearText();
-    PuzzleList->FBoard->SetEnabled(true);
-    FGameKind.Turning = FGameKind.Turning || GraphButtonRotate->Checked();
-    UpdatePlayClock();
+    session_->Spill(GraphButtonRotate->Checked());
 }
 
 void TFormMain::GraphButtonShuffleBoxClick(TObject*)
 {
-    PuzzleList->ShuffleBox();
+    session_->ShuffleBox();
+}
+
+void TFormMain::GraphButtonEdgesClick(TObject*)
+{
+    session_->GatherBorders();
+}
+
+void TFormMain::GraphButtonSortByColourClick(TObject*)
+{
+    session_->SortByColour();
+}
+
+void TFormMain::GraphButtonFaintPictureClick(TObject*)
+{
+    session_->FaintPictureChanged();
 }
 
 void TFormMain::GraphButtonThumbnailClick(TObject* sender)
@@ -312,45 +166,20 @@ void TFormMain::GraphButtonGridbubblesClick(TObject*)
 
 void TFormMain::GraphButtonSaveClick(TObject*)
 {
-    const QString file = Dialogs().SaveFile(this, kSaveGameTitle, kGameFilter, QStringLiteral("puz"),
-                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
-    if (file.isEmpty())
-        return;
-    FGameFolder = QFileInfo(file).absolutePath();
-    SaveGameTo(file);
-}
-
-void TFormMain::SaveGameTo(const QString& file, const std::function<void(TIniFile&)>& extra)
-{
-    SaveGame(file, TGameHeader {FImageFile, Petals->FLevel, PuzzleList->FBoard->Enabled(), FScaledFit}, extra);
+    session_->SaveToDialog();
 }
 
 void TFormMain::GraphButtonLoadClick(TObject*)
 {
-    const QString file = Dialogs().OpenFile(this, kOpenGameTitle, kGameFilter, QStringLiteral("puz"),
-                                            DialogFolder(FGameFolder, QStandardPaths::DocumentsLocation));
-    if (file.isEmpty())
-        return;
-    FGameFolder = QFileInfo(file).absolutePath();
-    LoadGameFrom(file);
+    session_->LoadFromDialog();
 }
 
-void TFormMain::LoadGameFrom(const QString& file)
+void TFormMain::ItemUndoClick(TObject*)
 {
-    THourGlass hourglass;
-    TCheckedGame game;
-    try {
-        const TIniFile ini = OpenSavedGame(file);
-        if (!IsSavedGame(ini))
-            throw Exception(QFileInfo(file).size() == 0 ? QStringLiteral("Файл пуст")
-                                                        : QStringLiteral("Файл не является сохранённой игрой"));
-        game = TCheckedGame::Check(*this, ini);
-    } catch (const std::exception&) {
-        // Refused whole: the held game, its page and its buttons stay as they are.
-        throw Exception(QStringLiteral("Не удалось восстановить игру из файла %1.\n%2")
-                            .arg(QDir::toNativeSeparators(file), ExceptionMessage(std::current_exception())));
-    }
-    TGameReplace replacing(*this);
-    game.Play(*this);
-    GameLoaded();
+    session_->Undo();
+}
+
+void TFormMain::ItemPasteClick(TObject*)
+{
+    session_->Paste();
 }

@@ -1,12 +1,29 @@
 // One step back: the game a command discarded comes back with Ctrl+Z.
-#include "app/FormMain.h"
+#include "app/GameSession.h"
 
 #include "app/CheckedGame.h"
+#include "app/FormMain.h"
+#include "app/GameReplace.h"
+#include "app/HintBar.h"
 #include "engine/PuzzleList.h"
 #include "res/HotKeys.h"
 #include "toolkit/Cursors.h"
 
-void TFormMain::BeginReplace()
+#include <exception>
+
+TGameReplace::TGameReplace(TGameSession& session)
+    : session_(session)
+    , exceptions_(std::uncaught_exceptions())
+{
+    session_.BeginReplace();
+}
+
+TGameReplace::~TGameReplace()
+{
+    session_.EndReplace(std::uncaught_exceptions() == exceptions_);
+}
+
+void TGameSession::BeginReplace()
 {
     if (replacing_++ > 0)
         return;
@@ -16,7 +33,7 @@ void TFormMain::BeginReplace()
         pendingUndo_ = SnapshotGame();
 }
 
-void TFormMain::EndReplace(bool replaced)
+void TGameSession::EndReplace(bool replaced)
 {
     if (--replacing_ > 0)
         return;
@@ -24,27 +41,27 @@ void TFormMain::EndReplace(bool replaced)
     if (!replaced || !taken)
         return;
     undoGame_ = std::move(taken);
-    ItemUndo->setEnabled(true);
-    HintBar().Slide(HotKeyText(THotKey::Undo) + QStringLiteral(" — вернуть прежнюю игру"));
+    form_.ShowGameState();
+    form_.HintBar().Slide(HotKeyText(THotKey::Undo) + QStringLiteral(" — вернуть прежнюю игру"));
 }
 
-void TFormMain::DropUndo()
+void TGameSession::DropUndo()
 {
     // The new game has changed: bringing the old one back would throw that change away.
     if (replacing_ > 0 || !undoGame_)
         return;
     undoGame_.reset();
-    ItemUndo->setEnabled(false);
+    form_.ShowGameState();
 }
 
-void TFormMain::ItemUndoClick(TObject*)
+void TGameSession::Undo()
 {
     if (!undoGame_)
         return;
     // Once: what Ctrl+Z discards is the game just started, which has not changed since.
     const TGameSnapshot snapshot = std::move(*undoGame_);
     undoGame_.reset();
-    ItemUndo->setEnabled(false);
+    form_.ShowGameState();
     THourGlass hourglass;
     ++replacing_;
     struct TDone {

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "app/Language.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
@@ -76,7 +77,7 @@ int RunProgram(int argc, char** argv)
         // A file named on the command line opens once the window is up; without one, the game
         // held when the program last ended comes back.
         if (commandLine.File.isEmpty())
-            QTimer::singleShot(0, &formMain, [&formMain] { Guarded([&] { formMain.RestoreAutoSave(); }); });
+            QTimer::singleShot(0, &formMain, [&formMain] { Guarded([&] { formMain.Session().RestoreAutoSave(); }); });
         else
             OpenCommandLineFile(formMain, commandLine);
         result = app.exec();

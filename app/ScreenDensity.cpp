@@ -3,6 +3,7 @@
 #include "app/FormMain.h"
 
 #include "app/DevicePicture.h"
+#include "app/GameSession.h"
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
 #include "engine/PuzzleList.h"
@@ -29,7 +30,7 @@ void TFormMain::DeviceRatioChanged(TObject*)
     const bool hintHolds = FormThumbnail && !FormThumbnail->Image->Picture().Empty();
     const QImage& loaded = hintHolds ? FormThumbnail->Image->Picture().Image() : picture.Image();
     const QSize fitted(picture.Width(), picture.Height());
-    const TPictureFit fit {fitted, !FScaledFit.isEmpty(), DeviceSize(fitted, ratio)};
+    const TPictureFit fit {fitted, !Session().ScaledFit().isEmpty(), DeviceSize(fitted, ratio)};
     picture.SetDevice(DevicePicture(loaded, fit, ratio));
     ImageGame->PictureChanged();
     PuzzleList->RemakeImages();

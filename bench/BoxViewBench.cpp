@@ -7,6 +7,7 @@
 
 #include "app/BoxSpacer.h"
 #include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "controls/GraphButton.h"
 #include "engine/Piece.h"
 #include "toolkit/Errors.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         form.show();
         QCoreApplication::processEvents();
         form.GraphButtonLevelHigh->SetChecked(true);
-        form.StartGame(picture);
+        form.Session().StartGame(picture);
         const int pieces = PuzzleList->Count();
         const int spills = 20;
         const TShares narrow = MeanShares(form, spills);

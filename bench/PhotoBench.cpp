@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "engine/Piece.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Image.h"
@@ -156,7 +157,7 @@ int OpenInChild(int argc, char** argv, const QString& photo)
     const double before = PeakMiB();
     bool ok = true;
     try {
-        game.form->StartGame(photo);
+        game.form->Session().StartGame(photo);
     } catch (...) {
         std::fprintf(stderr, "error: %s\n", qPrintable(ExceptionMessage(std::current_exception())));
         ok = false;
@@ -212,7 +213,7 @@ int main(int argc, char** argv)
     const std::vector<double> ms = MedianMsTakingTurns(
         kRuns,
         {[&] {
-             Guarded([&] { game.form->StartGame(photo); });
+             Guarded([&] { game.form->Session().StartGame(photo); });
              needed = game.form->ImageGame->Picture().Image().size();
          },
          [&] {

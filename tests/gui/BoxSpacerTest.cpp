@@ -241,7 +241,7 @@ TEST_F(BoxSpacerTest, ANewPictureIsFittedAsWithTheNarrowestBoxWhichGivesWayToItA
     OpenPicture("sea/wide.bmp");
     ASSERT_EQ(form->PanelBox->width(), 168);
     const QSize fittedNarrow(form->ImageGame->Picture().Width(), form->ImageGame->Picture().Height());
-    ASSERT_FALSE(form->FScaledFit.isEmpty()) << "the picture must fill the board for this test";
+    ASSERT_FALSE(form->Session().ScaledFit().isEmpty()) << "the picture must fill the board for this test";
 
     OpenPicture("sea/c.bmp");
     DragSpacerTo(SpacerX() - 250);

@@ -177,9 +177,9 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
 {
     // A game saved at the high level (12 pieces of 30 px on the 100 x 70 picture), spilled.
     form->GraphButtonLevelHigh->Click();
-    form->StartGame(Path("Pict/sea/a.bmp"));
+    form->Session().StartGame(Path("Pict/sea/a.bmp"));
     form->GraphButtonSpill->Click();
-    SaveGame(Path("game.puz"), TGameHeader {form->FImageFile, Petals->FLevel, true});
+    SaveGame(Path("game.puz"), TGameHeader {form->Session().ImageFile(), Petals->FLevel, true});
     QFile::copy(Path("game.puz"), Path("damaged.puz"));
     {
         TIniFile ini(Path("damaged.puz"));
@@ -227,7 +227,7 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
         EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList {c.error}) << name;
         if (c.state.page == 1) {
             EXPECT_FALSE(form->ImageGame->Picture().Image().isNull()) << name;
-            EXPECT_TRUE(QFileInfo(form->FImageFile).isAbsolute()) << name;
+            EXPECT_TRUE(QFileInfo(form->Session().ImageFile()).isAbsolute()) << name;
         }
         // The checked level stays the player's choice for the next new game.
         EXPECT_TRUE(form->GraphButtonLevelNormal->Checked()) << name;
@@ -262,8 +262,8 @@ TEST_F(CommandLineTest, AFileWithoutReadPermissionIsReported)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root: read permission does not stop root from reading the file";
-    form->StartGame(Path("Pict/sea/a.bmp"));
-    SaveGame(Path("locked.puz"), TGameHeader {form->FImageFile, Petals->FLevel, false});
+    form->Session().StartGame(Path("Pict/sea/a.bmp"));
+    SaveGame(Path("locked.puz"), TGameHeader {form->Session().ImageFile(), Petals->FLevel, false});
     QFile::copy(Path("Pict/sea/a.bmp"), Path("locked.bmp"));
     for (const QString& name : {QStringLiteral("locked.puz"), QStringLiteral("locked.bmp")})
         ASSERT_EQ(chmod(QFile::encodeName(Path(name)).constData(), 0), 0);

@@ -47,12 +47,12 @@ TEST_F(GameExtrasTest, EdgesGathersTheBorderPiecesOnTheGamePageOnlyAndF5IsDeadOn
 
 TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlusItsOwnKeys)
 {
-    form->AutoSave()->DelayMs = 30;
+    form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    EXPECT_TRUE(form->AutoSave()->Pending());
+    EXPECT_TRUE(form->Session().AutoSave()->Pending());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
-    EXPECT_FALSE(form->AutoSave()->Pending());
+    EXPECT_FALSE(form->Session().AutoSave()->Pending());
 
     // What "Сохранить игру" writes stays as it was: the autosave is that file with a section more.
     const QString explicitSave = QDir(dir.path()).filePath("game.puz");
@@ -73,10 +73,10 @@ TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlu
 
 TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
 {
-    form->AutoSave()->DelayMs = 30;
+    form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3); // a write is due in 30 ms: the piece is taken up before the loop runs
-    ASSERT_TRUE(form->AutoSave()->Pending());
+    ASSERT_TRUE(form->Session().AutoSave()->Pending());
 
     TPiece* piece = PuzzleList->Items(0);
     const int ps = PuzzleList->PetalSize(), cs = PuzzleList->CellSize();
@@ -92,14 +92,14 @@ TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
 
 TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndItsPlayTime)
 {
-    form->AutoSave()->DelayMs = 60'000; // only the quit writes
+    form->Session().AutoSave()->DelayMs = 60'000; // only the quit writes
     OpenPicture("sea/c.bmp");
     Key(Qt::Key_F3);
     DropOnBoard(PuzzleList->Items(5), QPoint(300, 200));
     Guarded([] { PuzzleList->Items(6)->Turn(true); });
     Guarded([] { PuzzleList->Items(7)->Turn(false); });
     Key(Qt::Key_F5); // the border pieces on top: an order the next start must keep
-    form->PlayClock.SetElapsedMs(83'400);
+    form->Session().PlayClock().SetElapsedMs(83'400);
     const std::vector<PieceState> before = Pieces();
     const std::vector<TGraphicControl*> boxStack = form->PanelBox->GraphicControls();
     auto indices = [](const std::vector<TGraphicControl*>& stack) {
@@ -124,14 +124,14 @@ TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndIts
     EXPECT_TRUE(form->PanelImage->isEnabled()); // spilled
     EXPECT_EQ(Pieces(), before);
     EXPECT_EQ(indices(form->PanelBox->GraphicControls()), boxOrder);
-    EXPECT_FALSE(form->PlayClock.Running());
-    EXPECT_GE(form->PlayClock.ElapsedMs(), 83'400);
-    EXPECT_LT(form->PlayClock.ElapsedMs(), 84'400);
+    EXPECT_FALSE(form->Session().PlayClock().Running());
+    EXPECT_GE(form->Session().PlayClock().ElapsedMs(), 83'400);
+    EXPECT_LT(form->Session().PlayClock().ElapsedMs(), 84'400);
     EXPECT_EQ(form->PanelClock->Caption(), QStringLiteral("1:23"));
 
     form->GraphButtonContinue->Click();
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
-    EXPECT_TRUE(form->PlayClock.Running());
+    EXPECT_TRUE(form->Session().PlayClock().Running());
 }
 
 TEST_F(GameExtrasTest, AnUnspilledGameComesBackUnspilled)
@@ -146,14 +146,14 @@ TEST_F(GameExtrasTest, AnUnspilledGameComesBackUnspilled)
 
 TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesTheTime)
 {
-    form->AutoSave()->DelayMs = 30;
+    form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
-    form->PlayClock.SetElapsedMs(125'000);
+    form->Session().PlayClock().SetElapsedMs(125'000);
     Solve();
     EXPECT_FALSE(QFile::exists(AutoSaveFile()));
-    EXPECT_FALSE(form->PlayClock.Running());
+    EXPECT_FALSE(form->Session().PlayClock().Running());
     EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 2:05 — это рекорд!"));
     QTest::qWait(100);
     EXPECT_FALSE(QFile::exists(AutoSaveFile())) << "written again after the end";
@@ -164,13 +164,13 @@ TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesThe
     Restart();
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    form->PlayClock.SetElapsedMs(190'000);
+    form->Session().PlayClock().SetElapsedMs(190'000);
     Solve();
     EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 3:10. Рекорд: 2:05"));
     // Faster.
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
-    form->PlayClock.SetElapsedMs(61'000);
+    form->Session().PlayClock().SetElapsedMs(61'000);
     Solve();
     EXPECT_EQ(form->HintBar().LabelHint()->Caption(), QStringLiteral("Картинка собрана за 1:01 — это рекорд!"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -241,16 +241,16 @@ TEST_F(GameExtrasTest, WithoutAWritableDataFolderTheGameGoesOnAndSaysSoOnce)
         QFile f(blocker);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    form->UseDataFolder(blocker + "/qarvelo");
-    EXPECT_FALSE(form->AutoSave()->Enabled());
-    form->RestoreAutoSave();
+    form->Session().UseDataFolder(blocker + "/qarvelo");
+    EXPECT_FALSE(form->Session().AutoSave()->Enabled());
+    form->Session().RestoreAutoSave();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("без автосохранения и рекордов"))) << errors[0].toStdString();
 
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    EXPECT_FALSE(form->AutoSave()->Pending());
-    form->PlayClock.SetElapsedMs(70'000);
+    EXPECT_FALSE(form->Session().AutoSave()->Pending());
+    form->Session().PlayClock().SetElapsedMs(70'000);
     const std::vector<PieceState> pieces = Pieces();
     Key(Qt::Key_F10);
     form->GraphButtonContinue->Click();
@@ -265,14 +265,14 @@ TEST_F(GameExtrasTest, ACrashLosesNoMoreThanTheChangesOfTheLastFewSeconds)
     // What a kill leaves on disk is the last write: a change is there once its delay has passed.
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    EXPECT_LE(form->AutoSave()->DelayMs, 5000);
-    form->AutoSave()->DelayMs = 40;
+    EXPECT_LE(form->Session().AutoSave()->DelayMs, 5000);
+    form->Session().AutoSave()->DelayMs = 40;
     DropOnBoard(PuzzleList->Items(2), QPoint(250, 150));
     const std::vector<PieceState> moved = Pieces();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->AutoSave()->Pending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->Session().AutoSave()->Pending(), 5000);
     // No quit: the window goes without asking, as in a crash, and leaves the file as it was.
     const QByteArray onDisk = ReadAll(AutoSaveFile());
-    form->AutoSave()->Cancel();
+    form->Session().AutoSave()->Cancel();
     Restart();
     EXPECT_EQ(ReadAll(TAutoSave::FileNameIn(data.path())), onDisk);
     EXPECT_EQ(Pieces(), moved);
@@ -311,7 +311,7 @@ TEST_F(GameExtrasTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
     };
     for (const Step& s : steps) {
         s.act();
-        EXPECT_EQ(form->PlayClock.Running(), s.running) << s.event;
+        EXPECT_EQ(form->Session().PlayClock().Running(), s.running) << s.event;
     }
 }
 
@@ -319,22 +319,22 @@ TEST_F(GameExtrasTest, TheClockAddsUpOnlyRunningTimeAndACutStartsItAfresh)
 {
     OpenPicture("sea/a.bmp");
     QTest::qWait(150);
-    EXPECT_EQ(form->PlayClock.ElapsedMs(), 0); // cut, not spilled
+    EXPECT_EQ(form->Session().PlayClock().ElapsedMs(), 0); // cut, not spilled
     Key(Qt::Key_F3);
     QTest::qWait(150);
     Key(Qt::Key_F10);
-    const qint64 played = form->PlayClock.ElapsedMs();
+    const qint64 played = form->Session().PlayClock().ElapsedMs();
     EXPECT_GE(played, 140);
     QTest::qWait(150);
-    EXPECT_EQ(form->PlayClock.ElapsedMs(), played);
+    EXPECT_EQ(form->Session().PlayClock().ElapsedMs(), played);
     form->GraphButtonContinue->Click();
     Key(Qt::Key_F2);
-    EXPECT_EQ(form->PlayClock.ElapsedMs(), 0);
+    EXPECT_EQ(form->Session().PlayClock().ElapsedMs(), 0);
 }
 
 TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn)
 {
-    form->AutoSave()->DelayMs = 20;
+    form->Session().AutoSave()->DelayMs = 20;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
@@ -347,7 +347,7 @@ TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn
     for (int move = 0; move < 3; ++move) {
         DropOnBoard(PuzzleList->Items(move), QPoint(200 + 70 * move, 150));
         // Each write is tried (the pause after one may grow with its cost).
-        QTRY_VERIFY_WITH_TIMEOUT(!form->AutoSave()->Pending(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Session().AutoSave()->Pending(), 10000);
     }
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Игра не сохранилась на случай сбоя.\n"))) << errors[0].toStdString();

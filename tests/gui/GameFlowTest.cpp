@@ -110,17 +110,26 @@ const State A {0, false, true, false, true, 0};
 TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
 {
     EXPECT_EQ(Now(), A);
+    EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     OpenPicture("sea/a.bmp"); // 100 x 70 at LOW: 120 x 120, 2 x 2 pieces
     const State C {1, true, false, true, false, 4};
     EXPECT_EQ(Now(), C);
+    EXPECT_EQ(form->Session().State(), TGameState::Cut);
     EXPECT_EQ(form->ImageGame->Picture().Width(), 120);
     EXPECT_EQ(form->ImageGame->Picture().Height(), 120);
-    EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/a.bmp"));
+    EXPECT_EQ(form->Session().ImageFile(), QDir(dir.path()).filePath("Pict/sea/a.bmp"));
     EXPECT_EQ(thumbnail->Image->Picture().Width(), 100);
+    // A game held before its spill comes back cut.
+    Key(Qt::Key_F10);
+    EXPECT_EQ(form->Session().State(), TGameState::Held);
+    form->GraphButtonContinue->Click();
+    EXPECT_EQ(Now(), C);
+    EXPECT_EQ(form->Session().State(), TGameState::Cut);
 
     Key(Qt::Key_F3);
     const State D {1, true, true, true, false, 4};
     EXPECT_EQ(Now(), D);
+    EXPECT_EQ(form->Session().State(), TGameState::Playing);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(PuzzleList->Items(i)->Parent(), form->PanelBox);
     EXPECT_TRUE(form->HintBar().LabelHint()->Caption().isEmpty());
@@ -133,15 +142,18 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     Key(Qt::Key_F10);
     const State B {0, true, true, false, false, 4};
     EXPECT_EQ(Now(), B);
+    EXPECT_EQ(form->Session().State(), TGameState::Held);
     EXPECT_FALSE(thumbnail->isVisible());
     EXPECT_FALSE(form->GraphButtonThumbnail->Checked());
     form->GraphButtonContinue->Click();
     EXPECT_EQ(Now(), D);
+    EXPECT_EQ(form->Session().State(), TGameState::Playing);
 
     // F2 cuts afresh: assembled pieces on a disabled board.
     TPiece* old = PuzzleList->Items(0);
     Key(Qt::Key_F2);
     EXPECT_EQ(Now(), C);
+    EXPECT_EQ(form->Session().State(), TGameState::Cut);
     EXPECT_NE(PuzzleList->Items(0), old);
     Key(Qt::Key_F3);
     EXPECT_EQ(Now(), D);
@@ -149,9 +161,11 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     Solve();
     const State E {1, false, true, true, true, 0};
     EXPECT_EQ(Now(), E);
+    EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     // After a solved game F2 cuts the same picture again; the game stays unresumable.
     Key(Qt::Key_F2);
     EXPECT_EQ(Now(), (State {1, false, false, true, false, 4}));
+    EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     Solve();
     Key(Qt::Key_F10);
     EXPECT_EQ(Now(), (State {0, false, false, false, true, 0}));
@@ -217,7 +231,7 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     const State held = Now();
-    const QString heldFile = form->FImageFile;
+    const QString heldFile = form->Session().ImageFile();
     const QImage before = form->ImageGame->Picture().Image();
     const QPoint origin = PuzzleList->FOrigin;
     TPiece* const first = PuzzleList->Items(0);
@@ -252,7 +266,7 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
         EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
         EXPECT_EQ(Now(), held);
         EXPECT_EQ(PuzzleList->Items(0), first);
-        EXPECT_EQ(form->FImageFile, heldFile);
+        EXPECT_EQ(form->Session().ImageFile(), heldFile);
         EXPECT_EQ(form->ImageGame->Picture().Image(), before);
         EXPECT_EQ(PuzzleList->FOrigin, origin);
     }
@@ -283,7 +297,7 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     const State held = Now();
-    const QString heldFile = form->FImageFile;
+    const QString heldFile = form->Session().ImageFile();
     const QImage before = form->ImageGame->Picture().Image();
     // On a board big enough for it, a picture of more small pieces than the memory limit takes.
     form->resize(5200, 5200);
@@ -301,7 +315,7 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("не поместятся в памяти"))) << errors[0].toStdString();
     EXPECT_EQ(Now(), held);
     EXPECT_EQ(Petals->FLevel, lvLow);
-    EXPECT_EQ(form->FImageFile, heldFile);
+    EXPECT_EQ(form->Session().ImageFile(), heldFile);
     EXPECT_EQ(form->ImageGame->Picture().Image(), before);
     EXPECT_EQ(TIniFile(SaveTo("held.puz")).ReadString("Game", "Image", ""), heldFile);
 }
@@ -347,10 +361,10 @@ TEST_F(GameFlowTest, OddPicturesGiveASmallGameOrAnErrorThatKeepsTheHeldGame)
         Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
         if (!errors.isEmpty()) {
             EXPECT_EQ(Now(), held);
-            EXPECT_EQ(form->FImageFile, QDir(dir.path()).filePath("Pict/sea/a.bmp"));
+            EXPECT_EQ(form->Session().ImageFile(), QDir(dir.path()).filePath("Pict/sea/a.bmp"));
             continue;
         }
-        EXPECT_EQ(form->FImageFile, path);
+        EXPECT_EQ(form->Session().ImageFile(), path);
         EXPECT_GT(PuzzleList->Count(), 0);
         const int cell = PuzzleList->CellSize();
         EXPECT_LE(PuzzleList->FColCount, (form->PanelImage->width() - 4) / cell);
@@ -467,7 +481,7 @@ TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
     EXPECT_EQ(dialogs->dialogs.last(), QStringLiteral("Сохранить игру|Файлы головоломки (*.puz)|*.puz|puz"));
     {
         TIniFile ini(path);
-        EXPECT_EQ(ini.ReadString("Game", "Image", ""), form->FImageFile);
+        EXPECT_EQ(ini.ReadString("Game", "Image", ""), form->Session().ImageFile());
         EXPECT_EQ(ini.ReadInteger("Game", "Level", -1), 0);
         EXPECT_TRUE(ini.ReadBool("Game", "Spilled", false));
         EXPECT_EQ(ini.ReadInteger("Game", "Count", 0), 12);
@@ -637,12 +651,12 @@ TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
     ASSERT_GE(form->Catalog().DrawGridFiles()->RowCount(), 3);
     doubleClickRow(bRow); // 120 x 60
     EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
-    EXPECT_EQ(form->FImageFile, b);
+    EXPECT_EQ(form->Session().ImageFile(), b);
 
     // A row beyond the list: only the level is applied, which ends the held game.
     Key(Qt::Key_F10);
     doubleClickRow(form->Catalog().PictureFiles().size());
-    EXPECT_EQ(form->FImageFile, QString());
+    EXPECT_EQ(form->Session().ImageFile(), QString());
     EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
@@ -664,7 +678,7 @@ TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
         form->Catalog().DrawGridFiles()->SetRow(bRow);
         QTest::keyClick(form->Catalog().DrawGridFiles(), c.key, c.modifiers);
         EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
-        EXPECT_EQ(form->FImageFile, b);
+        EXPECT_EQ(form->Session().ImageFile(), b);
     }
     // Other keys still move the highlight and start nothing.
     Key(Qt::Key_F10);

@@ -78,7 +78,7 @@ TEST_F(GameToolsTest, SortByColourAndFaintPictureJoinTheCommandBarOfTheGamePageA
 
 TEST_F(GameToolsTest, TheFaintPictureShowsAQuarterOfThePictureOverTheBackdropUnderTheFrameAndMarks)
 {
-    form->SwitchPage(true, 1);
+    form->Session().SetState(TGameState::Cut);
     // Six cells of 60 px in six colours, the grid at (10, 20) on the board.
     TBitmap& picture = form->ImageGame->Picture();
     const QRgb colours[2][3] = {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
@@ -138,17 +138,17 @@ TEST_F(GameToolsTest, TheFaintPictureIsKeptInTheAutosaveOnlyAndSavedGamesStayAsT
     dialogs->files = {plain};
     form->GraphButtonSave->Click();
 
-    form->AutoSave()->SaveNow();
+    form->Session().AutoSave()->SaveNow();
     form->GraphButtonFaintPicture->Click();
     ASSERT_TRUE(form->GraphButtonFaintPicture->Checked());
-    EXPECT_TRUE(form->AutoSave()->Pending()) << "the change is not kept";
+    EXPECT_TRUE(form->Session().AutoSave()->Pending()) << "the change is not kept";
     const QString faint = QDir(data.path()).filePath("faint.puz");
     dialogs->files = {faint};
     form->GraphButtonSave->Click();
     ASSERT_FALSE(ReadAll(plain).isEmpty());
     EXPECT_EQ(ReadAll(faint), ReadAll(plain));
 
-    form->AutoSave()->SaveNow();
+    form->Session().AutoSave()->SaveNow();
     const QString autosave = TAutoSave::FileNameIn(data.path());
     EXPECT_TRUE(TIniFile(autosave).ReadBool(QStringLiteral("Autosave"), QStringLiteral("Faint picture"), false));
     Restart();
@@ -159,7 +159,7 @@ TEST_F(GameToolsTest, TheFaintPictureIsKeptInTheAutosaveOnlyAndSavedGamesStayAsT
     EXPECT_TRUE(form->GraphButtonFaintPicture->Checked());
 
     form->GraphButtonFaintPicture->Click();
-    form->AutoSave()->SaveNow();
+    form->Session().AutoSave()->SaveNow();
     Restart();
     EXPECT_FALSE(form->GraphButtonFaintPicture->Checked());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

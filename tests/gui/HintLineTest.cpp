@@ -19,7 +19,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(data.isValid());
-        form->UseDataFolder(data.path());
+        form->Session().UseDataFolder(data.path());
         // The slide moves on only when the test ticks it, however long a step takes.
         form->HintBar().TimerHint()->SetInterval(24 * 60 * 60 * 1000);
         form->activateWindow();
@@ -58,7 +58,7 @@ protected:
     void SpillAndSolve(int seconds)
     {
         Key(Qt::Key_F3);
-        form->PlayClock.SetElapsedMs(seconds * 1000);
+        form->Session().PlayClock().SetElapsedMs(seconds * 1000);
         LayEveryPieceAtHome(form->PanelImage);
         Guarded([] { PuzzleList->CheckSolved(); });
     }

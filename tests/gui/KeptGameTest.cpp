@@ -40,7 +40,7 @@ protected:
     };
     Game Now() const
     {
-        return Game {Pieces(), Stack(form->PanelImage), Stack(form->PanelBox), form->FImageFile, Petals->FLevel};
+        return Game {Pieces(), Stack(form->PanelImage), Stack(form->PanelBox), form->Session().ImageFile(), Petals->FLevel};
     }
 
     // A game of 16 pieces in play: spilled, three on the board, two turned, the border on top of
@@ -56,7 +56,7 @@ protected:
         Guarded([] { PuzzleList->Items(6)->Turn(true); });
         Guarded([] { PuzzleList->Items(12)->Turn(false); });
         Key(Qt::Key_F5);
-        form->PlayClock.SetElapsedMs(91'000);
+        form->Session().PlayClock().SetElapsedMs(91'000);
     }
 
     // A move of the player's: a piece dropped on the board somewhere it does not belong.
@@ -67,7 +67,7 @@ protected:
 
     void WaitForTheAutosave()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->AutoSave()->Pending(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()) && !form->Session().AutoSave()->Pending(), 10000);
     }
 
     void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
@@ -79,7 +79,7 @@ protected:
 // player is told once for each kind of failure, and the write is tried again at the next move.
 TEST_F(KeptGameTest, AFailedAutosaveLeavesTheFileBeforeItWholeAndIsToldOncePerKind)
 {
-    form->AutoSave()->DelayMs = 20;
+    form->Session().AutoSave()->DelayMs = 20;
     OpenPicture("sea/c.bmp");
     Key(Qt::Key_F3);
     WaitForTheAutosave();
@@ -110,7 +110,7 @@ TEST_F(KeptGameTest, AFailedAutosaveLeavesTheFileBeforeItWholeAndIsToldOncePerKi
             errors.clear();
             for (int again = 0; again < 2; ++again) {
                 Move(move++);
-                QTRY_VERIFY_WITH_TIMEOUT(!form->AutoSave()->Pending(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!form->Session().AutoSave()->Pending(), 10000);
                 EXPECT_EQ(ReadAll(AutoSaveFile()), before);
                 EXPECT_EQ(TemporaryFiles(data.path()), QStringList());
             }
@@ -128,19 +128,19 @@ TEST_F(KeptGameTest, AFailedAutosaveLeavesTheFileBeforeItWholeAndIsToldOncePerKi
     EXPECT_NE(ReadAll(AutoSaveFile()), before);
     const WriteFaultScope full([](TWriteStep step, const QString&) { return step == TWriteStep::Write ? ENOSPC : 0; });
     Move(move++);
-    QTRY_VERIFY_WITH_TIMEOUT(!form->AutoSave()->Pending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Session().AutoSave()->Pending(), 10000);
     EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(KeptGameTest, QuittingWhenTheGameCannotBeKeptAsksFirst)
 {
-    form->AutoSave()->DelayMs = 20;
+    form->Session().AutoSave()->DelayMs = 20;
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
     WaitForTheAutosave();
     const QByteArray before = ReadAll(AutoSaveFile());
     Move(1);
-    form->AutoSave()->Cancel();
+    form->Session().AutoSave()->Cancel();
     const WriteFaultScope full([](TWriteStep step, const QString&) { return step == TWriteStep::Sync ? ENOSPC : 0; });
     // "Да" to quitting, "Нет" to quitting without the game: the window stays, the game in it.
     dialogs->answers = {true, false};
@@ -197,12 +197,12 @@ TEST_F(KeptGameTest, AFailedSaveOverAnOldSaveLeavesItByteForByte)
 // brings back the game of the write before.
 TEST_F(KeptGameTest, AKillBeforeTheRenameLeavesTheGameBeforeIt)
 {
-    form->AutoSave()->DelayMs = 60'000;
+    form->Session().AutoSave()->DelayMs = 60'000;
     OpenPicture("sea/c.bmp");
     Key(Qt::Key_F3);
     Move(3);
     const std::vector<PieceState> before = Pieces();
-    ASSERT_TRUE(form->AutoSave()->SaveNow());
+    ASSERT_TRUE(form->Session().AutoSave()->SaveNow());
     Move(4);
     ASSERT_NE(Pieces(), before);
 
@@ -213,9 +213,9 @@ TEST_F(KeptGameTest, AKillBeforeTheRenameLeavesTheGameBeforeIt)
                 QFile::copy(data.filePath(name), killed.filePath(name));
         return 0;
     });
-    ASSERT_TRUE(form->AutoSave()->SaveNow());
+    ASSERT_TRUE(form->Session().AutoSave()->SaveNow());
     ASSERT_EQ(TemporaryFiles(killed.path()).size(), 1) << "the moment before the rename";
-    form->AutoSave()->Cancel();
+    form->Session().AutoSave()->Cancel();
     Restart(killed.path());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_TRUE(form->GraphButtonContinue->Enabled());
@@ -263,11 +263,11 @@ TEST_F(KeptGameTest, ASavedGameThatCannotBeRestoredChangesNothing)
         {folder.filePath("folder.puz"), QStringLiteral("Файл не удаётся прочитать")},
     };
 
-    form->AutoSave()->DelayMs = 20;
+    form->Session().AutoSave()->DelayMs = 20;
     PlayAWhile();
     WaitForTheAutosave();
     Key(Qt::Key_F10); // state B: the game waits behind "Продолжить игру"
-    form->AutoSave()->Cancel(); // from here a change would schedule a write
+    form->Session().AutoSave()->Cancel(); // from here a change would schedule a write
     const Game held = Now();
     const QByteArray autosave = ReadAll(AutoSaveFile());
     for (const Case& c : cases) {
@@ -283,10 +283,10 @@ TEST_F(KeptGameTest, ASavedGameThatCannotBeRestoredChangesNothing)
         EXPECT_TRUE(form->GraphButtonSave->Enabled());
         EXPECT_TRUE(form->PanelImage->isEnabled());
         EXPECT_FALSE(form->ImageGame->Visible());
-        EXPECT_GE(form->PlayClock.ElapsedMs(), 91'000);
-        EXPECT_FALSE(form->AutoSave()->Pending());
+        EXPECT_GE(form->Session().PlayClock().ElapsedMs(), 91'000);
+        EXPECT_FALSE(form->Session().AutoSave()->Pending());
         EXPECT_EQ(ReadAll(AutoSaveFile()), autosave);
-        EXPECT_FALSE(form->CanUndo());
+        EXPECT_FALSE(form->Session().CanUndo());
     }
     // The game goes on from there.
     form->GraphButtonContinue->Click();
@@ -336,28 +336,28 @@ TEST_F(KeptGameTest, CtrlZBringsBackTheGameACommandThrewAway)
         form->GraphButtonLevelLow->Click();
         PlayAWhile();
         const Game before = Now();
-        ASSERT_FALSE(form->CanUndo());
+        ASSERT_FALSE(form->Session().CanUndo());
 
         errors.clear();
         c.run();
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         // Gone, or given up (the same level keeps the pieces, but no longer as a game to continue).
         ASSERT_TRUE(Now() != before || !form->GraphButtonContinue->Enabled());
-        EXPECT_TRUE(form->CanUndo());
+        EXPECT_TRUE(form->Session().CanUndo());
         EXPECT_EQ(form->HintBar().LabelHint()->Caption(), kUndoHint);
 
         Undo();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(Now(), before);
-        EXPECT_GE(form->PlayClock.ElapsedMs(), 91'000);
-        EXPECT_LT(form->PlayClock.ElapsedMs(), 95'000);
+        EXPECT_GE(form->Session().PlayClock().ElapsedMs(), 91'000);
+        EXPECT_LT(form->Session().PlayClock().ElapsedMs(), 95'000);
         EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
         EXPECT_TRUE(form->GraphButtonContinue->Enabled());
         EXPECT_TRUE(form->PanelImage->isEnabled());
         EXPECT_FALSE(form->ImageGame->Visible());
 
         // Once: the next Ctrl+Z has nothing to bring back.
-        EXPECT_FALSE(form->CanUndo());
+        EXPECT_FALSE(form->Session().CanUndo());
         Undo();
         EXPECT_EQ(Now(), before);
     }
@@ -367,28 +367,28 @@ TEST_F(KeptGameTest, CtrlZOffersNothingForAGameNotInProgressAndGoesOnceTheNewGam
 {
     // A first game, a fresh cut spilled, a command that fails: nothing was thrown away.
     OpenPicture("sea/a.bmp");
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
     Key(Qt::Key_F3);
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
     dialogs->files = {QDir(dir.path()).filePath("Pict/sea/missing.bmp")};
     Guarded([this] { Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier); });
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
     EXPECT_NE(form->HintBar().LabelHint()->Caption(), kUndoHint);
     Solve();
     Key(Qt::Key_F2); // a solved picture cut again
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
 
     // A game in play thrown away, then a move in the new one: that move is not thrown away for it.
     OpenPicture("sea/c.bmp");
     Key(Qt::Key_F3);
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
     Move(0);
     const std::vector<PieceState> thrownAway = Pieces();
     Key(Qt::Key_F3);
-    ASSERT_TRUE(form->CanUndo());
+    ASSERT_TRUE(form->Session().CanUndo());
     Move(1);
-    EXPECT_FALSE(form->CanUndo());
+    EXPECT_FALSE(form->Session().CanUndo());
     const std::vector<PieceState> played = Pieces();
     Undo();
     EXPECT_EQ(Pieces(), played);

@@ -122,7 +122,7 @@ TEST_F(KeyboardWalkTest, AGameIsChosenStartedPlayedAndContinuedWithTheKeysAlone)
     EXPECT_EQ(Corner(form->GraphButtonGame), clAqua.rgb() & 0xFFFFFFu);
     Key(Qt::Key_Return);
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
     EXPECT_EQ(Petals->FLevel, lvNormal);
     ASSERT_EQ(PuzzleList->Count(), 6);
     for (int i = 0; i < PuzzleList->Count(); ++i) {

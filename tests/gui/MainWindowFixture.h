@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FormMain.h"
+#include "app/GameSession.h"
 #include "engine/Petals.h"
 #include "engine/Piece.h"
 #include "engine/PuzzleList.h"

@@ -115,6 +115,8 @@ TEST_F(MainWindowTest, ThePointerSetsTheLongPartOfTheHint)
 // A command's key, the key printed on its button and the key its hint names are one and the same.
 TEST_F(MainWindowTest, HotKeysAreNamedAsTheyWork)
 {
+    // The window keeps the actions of the commands without a button to itself.
+    auto Item = [this](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
     struct Case {
         TGraphButton* button; // null: a command without a button
         const char* hint;
@@ -130,13 +132,13 @@ TEST_F(MainWindowTest, HotKeysAreNamedAsTheyWork)
          form->ItemEdges, QKeySequence(Qt::Key_F5)},
         {form->GraphButtonSortByColour, "По цвету (F6)|Разложить элементы ящика полосами по цвету",
          form->ItemSortByColour, QKeySequence(Qt::Key_F6)},
-        {form->GraphButtonSetup, "Выбор игры (F10)|Выбрать, сохранить, загрузить игру", form->ItemSetup,
+        {form->GraphButtonSetup, "Выбор игры (F10)|Выбрать, сохранить, загрузить игру", Item("ItemSetup"),
          QKeySequence(Qt::Key_F10)},
-        {form->GraphButtonQuit, "Выход (Alt+X)|Завершить работу программы", form->ItemQuit,
+        {form->GraphButtonQuit, "Выход (Alt+X)|Завершить работу программы", Item("ItemQuit"),
          QKeySequence(Qt::ALT | Qt::Key_X)},
         {nullptr, "", form->ItemLoadImage, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)},
-        {nullptr, "", form->ItemPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {nullptr, "", form->ItemUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {nullptr, "", Item("ItemPaste"), QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {nullptr, "", Item("ItemUndo"), QKeySequence(Qt::CTRL | Qt::Key_Z)},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.item, nullptr);
@@ -159,7 +161,7 @@ TEST_F(MainWindowTest, GameHotKeysWorkOnlyOnTheGamePage)
         QTest::keyClick(form.get(), key);
     EXPECT_EQ(reset.count() + spill.count() + shuffle.count(), 0);
 
-    form->SwitchPage(true, 1);
+    form->Session().SetState(TGameState::Cut);
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
         QTest::keyClick(form.get(), key);
     EXPECT_EQ(reset.count(), 1);
@@ -208,7 +210,7 @@ class BackdropTest : public MainWindowFixture {
 protected:
     QImage Board(int rows, int cols, QPoint origin, bool marks)
     {
-        form->SwitchPage(true, 1); // shows the board, which centres the grid: set the origin after it
+        form->Session().SetState(TGameState::Cut); // shows the board, which centres the grid: set the origin after it
         PuzzleList->FRowCount = rows;
         PuzzleList->FColCount = cols;
         PuzzleList->SetOrigin(origin);
@@ -284,7 +286,7 @@ TEST_F(BackdropTest, MarksSitAtEveryInnerCornerAndNothingIsDrawnWithoutAPuzzle)
 
 TEST_F(BackdropTest, ABoardOfAnotherSizeKeepsTheGridCentredAndThePiecesWithIt)
 {
-    form->SwitchPage(true, 1);
+    form->Session().SetState(TGameState::Cut);
     TBitmap& picture = form->ImageGame->Picture();
     picture = TBitmap::Colour(180, 120, qRgb(200, 10, 10));
     form->PanelImageResize(nullptr);

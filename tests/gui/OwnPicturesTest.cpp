@@ -79,7 +79,7 @@ protected:
         thumbnail = std::make_unique<TFormThumbnail>(32);
         FormThumbnail = thumbnail.get();
         ASSERT_TRUE(data.isValid());
-        form->UseDataFolder(data.path());
+        form->Session().UseDataFolder(data.path());
     }
 
     void TearDown() override
@@ -200,7 +200,7 @@ TEST_F(OwnPicturesTest, FilesDroppedOnEitherPageOpenAsTheirCommandsWouldOpenThem
     // On the setup page without a game: a new game on it, as Ctrl+Alt+L with that file.
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(picture)}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
     EXPECT_EQ(PuzzleList->Count(), 6);
     EXPECT_TRUE(form->GraphButtonContinue->Enabled());
@@ -209,14 +209,14 @@ TEST_F(OwnPicturesTest, FilesDroppedOnEitherPageOpenAsTheirCommandsWouldOpenThem
     // On the game page, during that game: another picture replaces it.
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(heic)}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_EQ(form->FImageFile, heic);
+    EXPECT_EQ(form->Session().ImageFile(), heic);
     EXPECT_EQ(CellsMismatch(GamePicture(), 6), "");
 
     // A saved game restores as "Восстановить игру" does, from the setup page too.
     Guarded([&] { form->GraphButtonSetup->Click(); });
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(saved)}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
     EXPECT_EQ(form->NotebookGame->PageIndex(), 1);
     EXPECT_EQ(PuzzleList->Count(), 6);
 
@@ -226,14 +226,14 @@ TEST_F(OwnPicturesTest, FilesDroppedOnEitherPageOpenAsTheirCommandsWouldOpenThem
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(text)}));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("не является картинкой"))) << errors[0].toStdString();
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
     EXPECT_EQ(PuzzleList->Count(), 6);
 
     // Nothing but a file on this machine is taken: a web address is refused at the door.
     errors.clear();
     EXPECT_FALSE(Drop({QUrl(QStringLiteral("https://example.org/picture.jpg"))}));
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
 }
 
 TEST_F(OwnPicturesTest, APastedPictureIsKeptAsAFileOfItsOwnAndItsGameSavesAndRestores)
@@ -249,7 +249,7 @@ TEST_F(OwnPicturesTest, APastedPictureIsKeptAsAFileOfItsOwnAndItsGameSavesAndRes
     QGuiApplication::clipboard()->setImage(image);
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    const QString kept = form->FImageFile;
+    const QString kept = form->Session().ImageFile();
     EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(data.path()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(kept).fileName().startsWith(QStringLiteral("pasted-"))) << kept.toStdString();
     EXPECT_EQ(QImage(kept).convertToFormat(QImage::Format_RGB32), image);
@@ -262,7 +262,7 @@ TEST_F(OwnPicturesTest, APastedPictureIsKeptAsAFileOfItsOwnAndItsGameSavesAndRes
     // A second paste of the same moment gets a name of its own; the first game's file stays.
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_NE(form->FImageFile, kept);
+    EXPECT_NE(form->Session().ImageFile(), kept);
     EXPECT_TRUE(QFileInfo::exists(kept));
 
     // Saved and restored like any other game, naming the kept file.
@@ -279,6 +279,6 @@ TEST_F(OwnPicturesTest, APastedPictureIsKeptAsAFileOfItsOwnAndItsGameSavesAndRes
     QGuiApplication::clipboard()->setMimeData(copied);
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_EQ(form->FImageFile, picture);
+    EXPECT_EQ(form->Session().ImageFile(), picture);
     EXPECT_TRUE(QFileInfo::exists(saved));
 }

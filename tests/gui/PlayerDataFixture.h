@@ -13,7 +13,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(data.isValid());
-        form->UseDataFolder(data.path());
+        form->Session().UseDataFolder(data.path());
     }
 
     // A 240 x 240 picture besides the fixture's two: 4 x 4 pieces at LOW, four of them inside.
@@ -41,12 +41,12 @@ protected:
         form = std::make_unique<TFormMain>(dir.path(), dialogs);
         form->FClipFile = QStringLiteral(QARVELO_BUILD_DIR "/qarvelo.avi");
         FormMain = form.get();
-        form->UseDataFolder(dataFolder.isEmpty() ? data.path() : dataFolder);
+        form->Session().UseDataFolder(dataFolder.isEmpty() ? data.path() : dataFolder);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->RestoreAutoSave();
+        form->Session().RestoreAutoSave();
     }
 
     // Every autosave syncs the disk, and the next one waits a multiple of what the last one cost:
