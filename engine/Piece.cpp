@@ -1,6 +1,5 @@
 #include "engine/Piece.h"
 
-#include "engine/PieceRenderer.h"
 #include "engine/PuzzleGrid.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
@@ -84,23 +83,10 @@ void TPiece::SetOrientation(std::uint8_t orientation)
         FPuzzle.CheckSolved(); // may free this piece: nothing after this line
 }
 
-void TPiece::BuildMask()
-{
-    FreeMasks();
-    DrawPieceOutline(*this, FMask);
-    FMaskInverse.SetSize(FMask.Width(), FMask.Height());
-    Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
-}
-
 void TPiece::FreeMasks()
 {
     FMask.FreeImage();
     FMaskInverse.FreeImage();
-}
-
-void TPiece::BuildImage()
-{
-    RenderPieceImage(*this);
 }
 
 void TPiece::FreeImage()

@@ -682,7 +682,7 @@ TSpareImages& SpareImages()
 
 } // namespace
 
-void RenderPieceImage(TPiece& piece)
+static void RenderPieceImage(TPiece& piece)
 {
     if (!piece.FPicture)
         return;
@@ -763,11 +763,19 @@ void RenderPieceImage(TPiece& piece)
     next.Rest();
 }
 
-void DrawPieceOutline(const TPiece& piece, TBitmap& mask)
+void TPiece::BuildImage()
 {
-    const int w = piece.FPuzzle.CellSize() + 2 * piece.FPuzzle.PetalSize();
-    mask.SetSize(w, w);
-    DrawOutlineBytes(piece, mask.Image().bits(), mask.Image().bytesPerLine());
+    RenderPieceImage(*this);
+}
+
+void TPiece::BuildMask()
+{
+    FreeMasks();
+    const int w = FPuzzle.CellSize() + 2 * FPuzzle.PetalSize();
+    FMask.SetSize(w, w);
+    DrawOutlineBytes(*this, FMask.Image().bits(), FMask.Image().bytesPerLine());
+    FMaskInverse.SetSize(w, w);
+    Draw(FMaskInverse, 0, 0, FMask, NOTSRCCOPY);
 }
 
 void KeepSpareImage(QImage&& image)

@@ -5,21 +5,10 @@
 
 #include <cstddef>
 
-class TBitmap;
-class TPiece;
-
-// The pictures of pieces. Making a piece's image is the one hot path of a cut (thousands of
-// pieces at once), so its vector code, its prefetching and the images it recycles all stay
-// behind these calls.
-
-// The piece's image (TPiece::FImage) from its picture, home cell, petal ids and orientation, in
-// one pass. Does nothing without a picture; raises the silent abort for an orientation above 3.
-void RenderPieceImage(TPiece& piece);
-
-// The piece's outline into `mask`, a monochrome bitmap made CellSize + 2 * PetalSize square:
-// black inside, white outside. Drawn plainly from the petal shapes, as a piece without a picture
-// shows it.
-void DrawPieceOutline(const TPiece& piece, TBitmap& mask);
+// The pictures of pieces: TPiece::BuildImage and TPiece::BuildMask are defined in
+// engine/PieceRenderer.cpp. Making a piece's image is the one hot path of a cut (thousands of
+// pieces at once), so its vector code, its prefetching and the images it recycles all stay behind
+// BuildImage; the calls below only feed its pool of spare images.
 
 // The image of a piece that has left the game: its pixels go to the images made next, so that a
 // new game reuses the blocks the last one held.
