@@ -46,6 +46,8 @@ public:
     void SetOrientation(std::uint8_t orientation);
 
     // The outline into FMask (black inside) and FMaskInverse (white inside), until FreeMasks.
+    // BuildMask and BuildImage are defined in engine/PieceRenderer.cpp, with the rest of the
+    // drawing of pieces.
     void BuildMask();
     void FreeMasks();
     // FImage from the picture, the home cell, the petal ids and the orientation, in one pass; it

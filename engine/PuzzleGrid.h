@@ -2,11 +2,8 @@
 
 #include "toolkit/Events.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QString>
-
-#include <vector>
 
 class TWinControl;
 
@@ -34,17 +31,6 @@ public:
             FOnChange(this);
     }
 
-    // Images of pieces that left the game, kept for the images of the pieces cut next: a new game
-    // then reuses the blocks the last one held instead of freeing thousands and allocating them
-    // again. A piece takes one (or a null image when none is left) when it builds its image.
-    void KeepSpareImage(QImage&& image) { spareImages_.push_back(std::move(image)); }
-    QImage TakeSpareImage();
-    // The pixels of the image the next TakeSpareImage gives, to be fetched ahead of their use;
-    // null when none is left.
-    const uchar* NextSpareBits() const { return spareImages_.empty() ? nullptr : spareImages_.back().constBits(); }
-    // Keeps no more than `count` spare images, and only those of the given size.
-    void TrimSpareImages(std::size_t count, QSize size);
-
     TWinControl* FBoard = nullptr;
     TWinControl* FBox = nullptr;
     QPoint FOrigin;
@@ -53,7 +39,4 @@ public:
     // (TBitmap::Device) when it has one and the images fit in memory at it, else 1. Sizes,
     // outlines and places stay in logical pixels whatever it is.
     qreal FImageRatio = 1;
-
-private:
-    std::vector<QImage> spareImages_;
 };

@@ -2,14 +2,13 @@
 
 #include "engine/Petals.h"
 #include "engine/Piece.h"
+#include "engine/PieceRenderer.h"
 #include "res/Cursors.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
 #include "toolkit/UpdateHold.h"
 #include "toolkit/WinControl.h"
-
-#include <malloc.h>
 
 #include <cmath>
 
@@ -305,13 +304,6 @@ void TPuzzleList::SetOrigin(QPoint origin)
 
 void PieceUnitStartup()
 {
-    // Memory freed by a game stays with the process for the next one: handing tens of megabytes of
-    // piece images back to the system and taking them again page by page costs more than the cut.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    // Setting the trim threshold fixes the threshold above which a block is mapped on its own at
-    // its default, 128 KB: then every buffer of a save or load (a few hundred KB) is mapped, faulted
-    // in page by page and unmapped again each time. The largest threshold keeps them in the heap.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     Randomize();
     Petals = new TPetals();
     PuzzleList = new TPuzzleList();

@@ -296,21 +296,26 @@ bool StartsWith(const char* p, const std::string& s)
     return LoadWord(p + last) == LoadWord(s.data() + last);
 }
 
-// Decimal digits of `value`, with a minus sign when negative, made in place and ending at `end`.
-char* FormatInteger(int value, char* end)
+constexpr std::size_t MaxIntegerDigits = 11; // "-2147483648"
+
+// Decimal digits of `value`, with a minus sign when negative, put at `out`; the end of what was
+// put. Every number the file gets is written here: a game writes thousands of them.
+char* PutInteger(int value, char* out)
 {
-    char* p = end;
     std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    if (value < 0)
+        *out++ = '-';
+    std::size_t length = 1;
+    for (std::uint32_t rest = magnitude / 10; rest != 0; rest /= 10)
+        ++length;
+    char* const end = out + length;
+    char* digit = end;
     do {
-        *--p = static_cast<char>('0' + magnitude % 10);
+        *--digit = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0)
-        *--p = '-';
-    return p;
+    return end;
 }
-
-constexpr std::size_t MaxIntegerDigits = 11; // "-2147483648"
 
 // Lines of a text: a line ends at CR, LF or CR LF. Empty lines come out like any other.
 class TLines {
@@ -383,8 +388,145 @@ std::optional<std::string_view> SectionLineName(std::string_view line)
 
 } // namespace
 
+struct TIniFile::TKeys::TList {
+    std::size_t Size() const { return names_.size(); }
+
+    std::vector<std::string> names_; // UTF-8, without blanks at either end
+    std::vector<std::string> lineStarts_; // each name with "=" after it
+    // A line start of at most 16 bytes as two words and the masks of its bytes in them, so
+    // that a line is matched by two compares where 16 bytes can be read.
+    struct TLineStart {
+        std::uint64_t Words[2] {};
+        std::uint64_t Masks[2] {};
+        std::size_t Size = 0;
+    };
+    std::vector<TLineStart> lineWords_;
+    bool wordsFit_ = true; // every line start in two words
+    std::size_t roomForLines_ = 0; // the most a section's key lines take, and room for words
+    std::vector<std::uint32_t> hashes_;
+    bool writable_ = true; // every name one the file can hold
+    bool distinct_ = true; // no two names one key
+};
+
+// Every name and value of the file in one text, with indexes of sections and keys into it.
+class TIniFile::TData {
+public:
+    explicit TData(const QString& fileName)
+        : fileName_(fileName)
+    {
+    }
+    void Read();
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    std::optional<int> ReadNumber(const QString& section, const QString& key) const;
+    void ReadNumbers(std::string_view section, const TKeys::TList& keys, std::span<std::optional<int>> values) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteIntegers(std::string_view section, const TKeys::TList& keys, std::span<const int> values);
+    void Reserve(std::size_t sections, std::size_t bytes);
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    void UpdateFile() const;
+
+    QString fileName_;
+
+private:
+    // Every name and value lives in one UTF-8 text, text_: the file as read, with what later
+    // writes add appended in the form the file gets. Entries and sections only point into it, so
+    // that reading or writing a game of thousands of sections makes no allocation per key, and
+    // UpdateFile copies whole stretches of it where they already stand as the file must.
+    struct TSpan {
+        std::uint32_t At = 0;
+        std::uint32_t Size = 0;
+        std::uint32_t End() const { return At + Size; }
+    };
+    struct TEntry {
+        TSpan Key; // without blanks at either end
+        std::uint32_t KeyHash = 0;
+        TSpan Value; // as it stands in the file after "=", quotes included
+        int Next = -1; // the section's next entry in write order
+        bool Line = false; // text_ holds the line "key=value" CR LF from Key.At
+    };
+    // Names by their folded form (letter case and blanks do not count), open addressing. Holds
+    // item numbers only; the names themselves are asked of the owner when compared.
+    class TNameIndex {
+    public:
+        bool Empty() const { return slots_.empty(); }
+        template <class NameOf>
+        int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
+        void Insert(std::uint32_t hash, int item);
+        // The item of that name, or -1 once `item` is inserted in its place.
+        template <class NameOf>
+        int FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf);
+        // Room for `items` in all without growing.
+        void Reserve(std::size_t items);
+
+    private:
+        void Rehash(std::size_t size);
+        struct TSlot {
+            std::uint32_t Hash = 0;
+            int Item = -1;
+        };
+        std::vector<TSlot> slots_;
+        std::size_t count_ = 0;
+    };
+    // A section's entries lie in entries_, linked in write order: no list of its own per section.
+    // A section read from the file, or written whole by WriteIntegers, keeps its key lines as
+    // text, Body, until something needs its entries: a game's sections are mostly read once in
+    // the order they stand, or written and saved without being looked at again.
+    struct TSection {
+        TSpan Name; // without blanks at either end
+        int First = -1;
+        int Last = -1;
+        std::size_t Count = 0; // known only once the entries are made, or written whole
+        bool Line = false; // text_ holds the line "[name]" CR LF from just before Name.At
+        // Whether text_ holds the whole section, its line and its keys' lines, as the file gets
+        // it, at Text: true while it is read or written line after line and no value is replaced.
+        bool Whole = false;
+        TSpan Text;
+        bool Pending = false; // the entries are not made yet: the key lines are Body
+        TSpan Body;
+        TNameIndex Index; // made only once the section holds many keys; short ones are scanned
+    };
+
+    void Parse();
+    // Makes the entries of a section whose key lines are still text; nothing for any other.
+    void MakeEntries(int section) const;
+    // A line of a section that is no section line: a key, or nothing to keep.
+    void ParseLine(TSection& section, std::string_view line, bool crlf) const;
+    std::string_view View(TSpan span) const { return std::string_view(text_.constData() + span.At, span.Size); }
+    TSpan Append(std::string_view s);
+    int FindSection(std::string_view name) const; // trimmed name; -1 when missing
+    int FindSectionAnew(std::string_view name) const; // as FindSection, once the next one is not it
+    int FindSection(std::string_view name, std::uint32_t hash) const; // by the index alone
+    const TEntry* Find(const QString& section, const QString& key) const;
+    // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
+    int FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const;
+    // A section record for a name not yet present, by its NameHash, and its index; its text is
+    // the caller's to add.
+    int NewSection(std::uint32_t hash);
+    // Trimmed name, not yet present, and its NameHash; the index of the section.
+    int AddSection(std::string_view name, std::uint32_t hash);
+    int SectionFor(std::string_view name); // trimmed name; index of the section, added when new
+    void AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw);
+    void AddEntry(TSection& section, const TEntry& entry) const;
+    void SetValue(std::string_view section, std::string_view key, std::string_view raw);
+    void SetValue(int section, std::string_view key, std::uint32_t hash, std::string_view raw);
+    [[noreturn]] void FailWrite() const;
+
+    // A QByteArray, as the file is read into one: taken as it comes, not copied. Always followed
+    // by a NUL.
+    QByteArray text_;
+    // Entries are made from the text when first needed, also by a reader: hence mutable.
+    mutable std::vector<TSection> sections_;
+    mutable std::vector<TEntry> entries_;
+    TNameIndex sectionIndex_;
+    // The section the last call found: a game reads and writes its keys section by section.
+    mutable int lastSection_ = -1;
+};
+
 template <class NameOf>
-int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const
+int TIniFile::TData::TNameIndex::Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const
 {
     if (slots_.empty())
         return -1;
@@ -399,7 +541,7 @@ int TIniFile::TNameIndex::Find(std::string_view name, std::uint32_t hash, const 
 }
 
 template <class NameOf>
-int TIniFile::TNameIndex::FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf)
+int TIniFile::TData::TNameIndex::FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf)
 {
     if ((count_ + 1) * 2 > slots_.size())
         Rehash(std::max<std::size_t>(64, slots_.size() * 2));
@@ -416,7 +558,7 @@ int TIniFile::TNameIndex::FindOrInsert(std::string_view name, std::uint32_t hash
     }
 }
 
-void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
+void TIniFile::TData::TNameIndex::Insert(std::uint32_t hash, int item)
 {
     // Kept at most half full, so that a search soon meets an empty slot.
     if ((count_ + 1) * 2 > slots_.size())
@@ -429,7 +571,7 @@ void TIniFile::TNameIndex::Insert(std::uint32_t hash, int item)
     ++count_;
 }
 
-void TIniFile::TNameIndex::Reserve(std::size_t items)
+void TIniFile::TData::TNameIndex::Reserve(std::size_t items)
 {
     std::size_t size = std::max<std::size_t>(64, slots_.size());
     while (size < items * 2)
@@ -438,7 +580,7 @@ void TIniFile::TNameIndex::Reserve(std::size_t items)
         Rehash(size);
 }
 
-void TIniFile::TNameIndex::Rehash(std::size_t size)
+void TIniFile::TData::TNameIndex::Rehash(std::size_t size)
 {
     std::vector<TSlot> old = std::move(slots_);
     slots_.assign(size, TSlot());
@@ -450,21 +592,23 @@ void TIniFile::TNameIndex::Rehash(std::size_t size)
 
 TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
 {
-    names_.reserve(names.size());
-    hashes_.reserve(names.size());
+    auto list = std::make_shared<TList>();
+    TList& l = *list;
+    l.names_.reserve(names.size());
+    l.hashes_.reserve(names.size());
     for (const QStringView name : names) {
         const QByteArray utf8 = name.toUtf8();
         const std::string_view trimmed = TrimBlanks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-        writable_ = writable_ && IsKeyName(trimmed);
-        for (const std::string& earlier : names_)
-            distinct_ = distinct_ && !SameName(earlier, trimmed);
-        names_.emplace_back(trimmed);
-        lineStarts_.push_back(names_.back() + '=');
-        const std::string& start = lineStarts_.back();
-        roomForLines_ += start.size() + MaxIntegerDigits + LineEnd.size();
-        TLineStart& words = lineWords_.emplace_back();
+        l.writable_ = l.writable_ && IsKeyName(trimmed);
+        for (const std::string& earlier : l.names_)
+            l.distinct_ = l.distinct_ && !SameName(earlier, trimmed);
+        l.names_.emplace_back(trimmed);
+        l.lineStarts_.push_back(l.names_.back() + '=');
+        const std::string& start = l.lineStarts_.back();
+        l.roomForLines_ += start.size() + MaxIntegerDigits + LineEnd.size();
+        TList::TLineStart& words = l.lineWords_.emplace_back();
         words.Size = start.size();
-        wordsFit_ = wordsFit_ && start.size() <= sizeof words.Words;
+        l.wordsFit_ = l.wordsFit_ && start.size() <= sizeof words.Words;
         if (start.size() <= sizeof words.Words) {
             // Bytes laid out as in the text, so that the words compare whatever the byte order.
             char bytes[sizeof words.Words] {}, mask[sizeof words.Masks] {};
@@ -473,29 +617,27 @@ TIniFile::TKeys::TKeys(std::initializer_list<QStringView> names)
             std::memcpy(words.Words, bytes, sizeof bytes);
             std::memcpy(words.Masks, mask, sizeof mask);
         }
-        hashes_.push_back(NameHash(trimmed));
+        l.hashes_.push_back(NameHash(trimmed));
     }
     // The last line start put as two words may reach past its line's room.
-    roomForLines_ += sizeof(TLineStart::Words);
+    l.roomForLines_ += sizeof(TList::TLineStart::Words);
+    list_ = std::move(list);
 }
 
-TIniFile::TIniFile(const QString& fileName)
-    : fileName_(fileName)
+std::size_t TIniFile::TKeys::Size() const
 {
-    if (QFileInfo::exists(fileName)) {
-        text_ = ReadTextFileUtf8(fileName);
+    return list_->Size();
+}
+
+void TIniFile::TData::Read()
+{
+    if (QFileInfo::exists(fileName_)) {
+        text_ = ReadTextFileUtf8(fileName_);
         Parse();
     }
 }
 
-TIniFile TIniFile::Create(const QString& fileName)
-{
-    TIniFile ini;
-    ini.fileName_ = fileName;
-    return ini;
-}
-
-void TIniFile::Parse()
+void TIniFile::TData::Parse()
 {
     const char* const begin = text_.constData();
     const auto offset = [&](const char* p) { return static_cast<std::uint32_t>(p - begin); };
@@ -570,7 +712,7 @@ void TIniFile::Parse()
     }
 }
 
-void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) const
+void TIniFile::TData::ParseLine(TSection& section, std::string_view line, bool crlf) const
 {
     std::string_view key, value;
     bool plain = false;
@@ -609,7 +751,7 @@ void TIniFile::ParseLine(TSection& section, std::string_view line, bool crlf) co
     AddEntry(section, entry);
 }
 
-void TIniFile::MakeEntries(int index) const
+void TIniFile::TData::MakeEntries(int index) const
 {
     TSection& section = sections_[static_cast<std::size_t>(index)];
     if (!section.Pending)
@@ -628,14 +770,14 @@ void TIniFile::MakeEntries(int index) const
         ParseLine(section, line, crlf);
 }
 
-TIniFile::TSpan TIniFile::Append(std::string_view s)
+TIniFile::TData::TSpan TIniFile::TData::Append(std::string_view s)
 {
     const TSpan span {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
     text_.append(s.data(), static_cast<qsizetype>(s.size()));
     return span;
 }
 
-inline int TIniFile::FindSection(std::string_view name) const
+inline int TIniFile::TData::FindSection(std::string_view name) const
 {
     // A game reads its sections in the order they stand, mostly by the name as it stands: the one
     // after the last one found is tried first, inline.
@@ -645,7 +787,7 @@ inline int TIniFile::FindSection(std::string_view name) const
     return FindSectionAnew(name);
 }
 
-int TIniFile::FindSectionAnew(std::string_view name) const
+int TIniFile::TData::FindSectionAnew(std::string_view name) const
 {
     // The last one found again, as a reader that asks a section for several keys in turn does.
     if (lastSection_ >= 0 && SameBytes(View(sections_[static_cast<std::size_t>(lastSection_)].Name), name))
@@ -653,7 +795,7 @@ int TIniFile::FindSectionAnew(std::string_view name) const
     return FindSection(name, NameHash(name));
 }
 
-int TIniFile::FindSection(std::string_view name, std::uint32_t hash) const
+int TIniFile::TData::FindSection(std::string_view name, std::uint32_t hash) const
 {
     const int found = sectionIndex_.Find(name, hash, [this](int i) {
         return View(sections_[static_cast<std::size_t>(i)].Name);
@@ -663,7 +805,7 @@ int TIniFile::FindSection(std::string_view name, std::uint32_t hash) const
     return found;
 }
 
-int TIniFile::FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const
+int TIniFile::TData::FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const
 {
     Q_ASSERT(!section.Pending);
     const auto keyOf = [&](int i) { return View(entries_[static_cast<std::size_t>(i)].Key); };
@@ -675,7 +817,7 @@ int TIniFile::FindKey(const TSection& section, std::string_view key, std::uint32
     return -1;
 }
 
-const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& key) const
+const TIniFile::TData::TEntry* TIniFile::TData::Find(const QString& section, const QString& key) const
 {
     const TUtf8 sectionName(section);
     const int s = FindSection(TrimBlanks(sectionName.View()));
@@ -698,7 +840,7 @@ const TIniFile::TEntry* TIniFile::Find(const QString& section, const QString& ke
     return k < 0 ? nullptr : &entries_[static_cast<std::size_t>(k)];
 }
 
-int TIniFile::NewSection(std::uint32_t hash)
+int TIniFile::TData::NewSection(std::uint32_t hash)
 {
     const int added = static_cast<int>(sections_.size());
     sectionIndex_.Insert(hash, added);
@@ -707,7 +849,7 @@ int TIniFile::NewSection(std::uint32_t hash)
     return added;
 }
 
-int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
+int TIniFile::TData::AddSection(std::string_view name, std::uint32_t hash)
 {
     const int added = NewSection(hash);
     TSection& section = sections_[static_cast<std::size_t>(added)];
@@ -722,13 +864,13 @@ int TIniFile::AddSection(std::string_view name, std::uint32_t hash)
     return added;
 }
 
-int TIniFile::SectionFor(std::string_view name)
+int TIniFile::TData::SectionFor(std::string_view name)
 {
     const int found = FindSection(name);
     return found >= 0 ? found : AddSection(name, NameHash(name));
 }
 
-void TIniFile::AddEntry(TSection& section, const TEntry& entry) const
+void TIniFile::TData::AddEntry(TSection& section, const TEntry& entry) const
 {
     const int added = static_cast<int>(entries_.size());
     entries_.push_back(entry);
@@ -749,7 +891,7 @@ void TIniFile::AddEntry(TSection& section, const TEntry& entry) const
             section.Index.Insert(entries_[static_cast<std::size_t>(i)].KeyHash, i);
 }
 
-void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw)
+void TIniFile::TData::AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw)
 {
     // A new key is written as the line the file gets, so that UpdateFile copies it as it stands.
     TEntry entry;
@@ -762,7 +904,7 @@ void TIniFile::AddLine(TSection& section, std::string_view key, std::uint32_t ha
     AddEntry(section, entry);
 }
 
-void TIniFile::SetValue(int index, std::string_view key, std::uint32_t hash, std::string_view raw)
+void TIniFile::TData::SetValue(int index, std::string_view key, std::uint32_t hash, std::string_view raw)
 {
     MakeEntries(index);
     TSection& section = sections_[static_cast<std::size_t>(index)];
@@ -777,7 +919,7 @@ void TIniFile::SetValue(int index, std::string_view key, std::uint32_t hash, std
     section.Whole = false;
 }
 
-void TIniFile::SetValue(std::string_view section, std::string_view key, std::string_view raw)
+void TIniFile::TData::SetValue(std::string_view section, std::string_view key, std::string_view raw)
 {
     const std::string_view sectionName = TrimBlanks(section);
     const std::string_view keyName = TrimBlanks(key);
@@ -786,7 +928,7 @@ void TIniFile::SetValue(std::string_view section, std::string_view key, std::str
     SetValue(SectionFor(sectionName), keyName, NameHash(keyName), raw);
 }
 
-QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+QString TIniFile::TData::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const TEntry* entry = Find(section, key);
     if (!entry)
@@ -802,23 +944,13 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return text;
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
-{
-    return ReadNumber(section, key).value_or(def);
-}
-
-std::optional<int> TIniFile::ReadNumber(const QString& section, const QString& key) const
+std::optional<int> TIniFile::TData::ReadNumber(const QString& section, const QString& key) const
 {
     const TEntry* entry = Find(section, key);
     return entry ? NumberOf(View(entry->Value)) : std::nullopt;
 }
 
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
-{
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
-}
-
-void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::span<std::optional<int>> values) const
+void TIniFile::TData::ReadNumbers(std::string_view section, const TKeys::TList& keys, std::span<std::optional<int>> values) const
 {
     Q_ASSERT(values.size() == keys.Size());
     const int s = FindSection(TrimBlanks(section));
@@ -839,12 +971,12 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
         // Two words can be read from any line's start in the body when the text goes on long enough
         // after it.
         const bool byWords = keys.wordsFit_
-            && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TLineStart::Words);
+            && static_cast<std::size_t>(text_.size()) - found.Body.End() >= sizeof(TKeys::TList::TLineStart::Words);
         // Whether every key was found in its place; the two ways of matching a line's start each
         // get a loop of their own.
         const auto walk = [&](auto byWords) {
-            const TKeys::TLineStart* start = keys.lineWords_.data();
-            const TKeys::TLineStart* const stop = start + keys.Size();
+            const TKeys::TList::TLineStart* start = keys.lineWords_.data();
+            const TKeys::TList::TLineStart* const stop = start + keys.Size();
             std::optional<int>* out = values.data();
             // What stands after the body is another section's, such as a key line a later write put there.
             for (; start != stop && p < end; ++start, ++out) {
@@ -858,33 +990,13 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
                         break;
                 }
                 const char* const value = p + start->Size;
-                // The number as a writer gives it is read on the way to the line's end: a minus sign
-                // or none, then one to nine digits. Anything else goes the way of any other value.
-                const bool negative = *value == '-';
-                p = value + (negative ? 1 : 0);
-                const char* const digits = p;
-                std::uint32_t number = 0;
+                p = value;
                 char c;
-                while (static_cast<unsigned char>((c = *p) - '0') < 10) {
-                    number = number * 10 + static_cast<std::uint32_t>(c - '0');
-                    ++p;
-                }
-                const bool digitsFit = static_cast<std::size_t>(p - digits) - 1 < 9;
-                // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if
-                // nothing else.
-                if (c == '\r' && digitsFit) {
-                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
-                    p += p[1] == '\n' ? 2 : 1;
-                    continue;
-                }
-                if (c == '\n' && digitsFit) {
-                    *out = negative ? -static_cast<int>(number) : static_cast<int>(number);
-                    ++p;
-                    continue;
-                }
                 while (!IsLineEnd(c = *p))
                     ++p;
                 *out = NumberOf(std::string_view(value, static_cast<std::size_t>(p - value)));
+                // CR LF, CR or LF. The byte after a CR is there to read: the NUL after the text, if
+                // nothing else.
                 p += c == '\r' && p[1] == '\n' ? 2 : 1;
             }
             return start == stop;
@@ -909,7 +1021,7 @@ void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::spa
     }
 }
 
-void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::span<const int> values)
+void TIniFile::TData::WriteIntegers(std::string_view section, const TKeys::TList& keys, std::span<const int> values)
 {
     Q_ASSERT(values.size() == keys.Size());
     const std::string_view name = TrimBlanks(section);
@@ -931,9 +1043,8 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
         const int target = found >= 0 ? found : AddSection(name, hash);
         for (std::size_t k = 0; k < count; ++k) {
             char digits[MaxIntegerDigits];
-            char* const end = digits + std::size(digits);
-            const char* p = FormatInteger(values[k], end);
-            SetValue(target, keys.names_[k], keys.hashes_[k], std::string_view(p, static_cast<std::size_t>(end - p)));
+            const char* const end = PutInteger(values[k], digits);
+            SetValue(target, keys.names_[k], keys.hashes_[k], std::string_view(digits, static_cast<std::size_t>(end - digits)));
         }
         return;
     }
@@ -956,25 +1067,13 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     for (std::size_t k = 0; k < count; ++k) {
         // A line start that fits two words is put as them, the bytes after it written over next.
         if (keys.wordsFit_) {
-            const TKeys::TLineStart& start = keys.lineWords_[k];
+            const TKeys::TList::TLineStart& start = keys.lineWords_[k];
             std::memcpy(out, start.Words, sizeof start.Words);
             out += start.Size;
         } else {
             put(keys.lineStarts_[k]);
         }
-        const int value = values[k];
-        std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-        if (value < 0)
-            *out++ = '-';
-        std::size_t length = 1;
-        for (std::uint32_t rest = magnitude / 10; rest != 0; rest /= 10)
-            ++length;
-        out += length;
-        char* digit = out;
-        do {
-            *--digit = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        out = PutInteger(values[k], out);
         put(LineEnd);
     }
     const auto written = static_cast<std::uint32_t>(out - begin);
@@ -989,7 +1088,7 @@ void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::s
     made.Count = count;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+void TIniFile::TData::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const TUtf8 utf8(value);
     const std::string_view v = utf8.View();
@@ -1002,28 +1101,21 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         SetValue(TUtf8(section).View(), TUtf8(key).View(), v);
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+void TIniFile::TData::WriteInteger(const QString& section, const QString& key, int value)
 {
-    // Decimal digits made in place: a game writes thousands of numbers.
     char digits[MaxIntegerDigits];
-    char* const end = digits + std::size(digits);
-    const char* p = FormatInteger(value, end);
-    SetValue(TUtf8(section).View(), TUtf8(key).View(), std::string_view(p, static_cast<std::size_t>(end - p)));
+    const char* const end = PutInteger(value, digits);
+    SetValue(TUtf8(section).View(), TUtf8(key).View(), std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
-    WriteInteger(section, key, value ? 1 : 0);
-}
-
-void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
+void TIniFile::TData::Reserve(std::size_t sections, std::size_t bytes)
 {
     sections_.reserve(sections_.size() + sections);
     sectionIndex_.Reserve(sections_.size() + sections);
     text_.reserve(text_.size() + static_cast<qsizetype>(bytes));
 }
 
-bool TIniFile::SectionExists(const QString& section) const
+bool TIniFile::TData::SectionExists(const QString& section) const
 {
     const TUtf8 name(section);
     const int s = FindSection(TrimBlanks(name.View()));
@@ -1033,12 +1125,12 @@ bool TIniFile::SectionExists(const QString& section) const
     return sections_[static_cast<std::size_t>(s)].Count > 0;
 }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
+bool TIniFile::TData::ValueExists(const QString& section, const QString& key) const
 {
     return Find(section, key) != nullptr;
 }
 
-void TIniFile::UpdateFile() const
+void TIniFile::TData::UpdateFile() const
 {
     // Lines that stand in text_ as the file must have them are copied in runs, as long as each
     // follows the one before: a file written anew is one run, written as it stands without a
@@ -1115,9 +1207,113 @@ void TIniFile::UpdateFile() const
     WriteWholeFile(fileName_, QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
 }
 
-void TIniFile::FailWrite() const
+void TIniFile::TData::FailWrite() const
 {
     throw Exception(QStringLiteral("Не удалось записать файл %1: в имени или значении есть знак, которого файл "
                                    "не может хранить")
                         .arg(fileName_));
+}
+
+TIniFile::TIniFile()
+    : d_(std::make_unique<TData>(QString()))
+{
+}
+
+TIniFile::TIniFile(const QString& fileName)
+    : d_(std::make_unique<TData>(fileName))
+{
+    d_->Read();
+}
+
+TIniFile TIniFile::Create(const QString& fileName)
+{
+    TIniFile ini;
+    ini.d_->fileName_ = fileName;
+    return ini;
+}
+
+TIniFile::TIniFile(const TIniFile& other)
+    : d_(std::make_unique<TData>(*other.d_))
+{
+}
+
+TIniFile& TIniFile::operator=(const TIniFile& other)
+{
+    if (this != &other)
+        d_ = std::make_unique<TData>(*other.d_);
+    return *this;
+}
+
+TIniFile::TIniFile(TIniFile&&) noexcept = default;
+TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
+TIniFile::~TIniFile() = default;
+
+const QString& TIniFile::FileName() const
+{
+    return d_->fileName_;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    return d_->ReadString(section, key, def);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    return ReadNumber(section, key).value_or(def);
+}
+
+std::optional<int> TIniFile::ReadNumber(const QString& section, const QString& key) const
+{
+    return d_->ReadNumber(section, key);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    d_->WriteString(section, key, value);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    d_->WriteInteger(section, key, value);
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteInteger(section, key, value ? 1 : 0);
+}
+
+void TIniFile::ReadNumbers(std::string_view section, const TKeys& keys, std::span<std::optional<int>> values) const
+{
+    d_->ReadNumbers(section, *keys.list_, values);
+}
+
+void TIniFile::WriteIntegers(std::string_view section, const TKeys& keys, std::span<const int> values)
+{
+    d_->WriteIntegers(section, *keys.list_, values);
+}
+
+void TIniFile::Reserve(std::size_t sections, std::size_t bytes)
+{
+    d_->Reserve(sections, bytes);
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return d_->SectionExists(section);
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return d_->ValueExists(section, key);
+}
+
+void TIniFile::UpdateFile() const
+{
+    d_->UpdateFile();
 }

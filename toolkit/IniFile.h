@@ -4,13 +4,11 @@
 #include <QStringView>
 #include <QString>
 
-#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // An INI file held in memory: read once when the object is made, written whole by UpdateFile().
 //
@@ -27,6 +25,8 @@
 // keeps its first value; a section given twice adds its new keys to the first one. Comments and
 // ignored lines are not kept: UpdateFile() writes the sections and keys only.
 class TIniFile {
+    class TData;
+
 public:
     // The longest value ReadString gives; longer values are cut.
     static constexpr int MaxValueLength = 1023;
@@ -40,7 +40,7 @@ public:
     // file of that name survives the save.
     static TIniFile Create(const QString& fileName);
 
-    const QString& FileName() const { return fileName_; }
+    const QString& FileName() const;
 
     // The value without blanks (spaces, tabs) at either end and, when it is wrapped in double
     // quotes, without them; at most MaxValueLength characters. `def` when the key is missing.
@@ -68,25 +68,13 @@ public:
     class TKeys {
     public:
         TKeys(std::initializer_list<QStringView> names);
-        std::size_t Size() const { return names_.size(); }
+        std::size_t Size() const;
+        // The names as the file holds them, made once and shared by every copy.
+        struct TList;
 
     private:
         friend class TIniFile;
-        std::vector<std::string> names_; // UTF-8, without blanks at either end
-        std::vector<std::string> lineStarts_; // each name with "=" after it
-        // A line start of at most 16 bytes as two words and the masks of its bytes in them, so
-        // that a line is matched by two compares where 16 bytes can be read.
-        struct TLineStart {
-            std::uint64_t Words[2] {};
-            std::uint64_t Masks[2] {};
-            std::size_t Size = 0;
-        };
-        std::vector<TLineStart> lineWords_;
-        bool wordsFit_ = true; // every line start in two words
-        std::size_t roomForLines_ = 0; // the most a section's key lines take, and room for words
-        std::vector<std::uint32_t> hashes_;
-        bool writable_ = true; // every name one the file can hold
-        bool distinct_ = true; // no two names one key
+        std::shared_ptr<const TList> list_;
     };
     // As ReadNumber for every key in turn; `values` holds one place per key. The section name is
     // UTF-8. Keys standing in the order given, spelt as given, are read in one walk over the
@@ -107,99 +95,15 @@ public:
     // leaves the old file as it was. Throws EWriteFailed on any failure.
     void UpdateFile() const;
 
+    TIniFile(const TIniFile& other);
+    TIniFile& operator=(const TIniFile& other);
+    TIniFile(TIniFile&&) noexcept;
+    TIniFile& operator=(TIniFile&&) noexcept;
+    ~TIniFile();
+
 private:
-    // Every name and value lives in one UTF-8 text, text_: the file as read, with what later
-    // writes add appended in the form the file gets. Entries and sections only point into it, so
-    // that reading or writing a game of thousands of sections makes no allocation per key, and
-    // UpdateFile copies whole stretches of it where they already stand as the file must.
-    struct TSpan {
-        std::uint32_t At = 0;
-        std::uint32_t Size = 0;
-        std::uint32_t End() const { return At + Size; }
-    };
-    struct TEntry {
-        TSpan Key; // without blanks at either end
-        std::uint32_t KeyHash = 0;
-        TSpan Value; // as it stands in the file after "=", quotes included
-        int Next = -1; // the section's next entry in write order
-        bool Line = false; // text_ holds the line "key=value" CR LF from Key.At
-    };
-    // Names by their folded form (letter case and blanks do not count), open addressing. Holds
-    // item numbers only; the names themselves are asked of the owner when compared.
-    class TNameIndex {
-    public:
-        bool Empty() const { return slots_.empty(); }
-        template <class NameOf>
-        int Find(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const;
-        void Insert(std::uint32_t hash, int item);
-        // The item of that name, or -1 once `item` is inserted in its place.
-        template <class NameOf>
-        int FindOrInsert(std::string_view name, std::uint32_t hash, int item, const NameOf& nameOf);
-        // Room for `items` in all without growing.
-        void Reserve(std::size_t items);
-
-    private:
-        void Rehash(std::size_t size);
-        struct TSlot {
-            std::uint32_t Hash = 0;
-            int Item = -1;
-        };
-        std::vector<TSlot> slots_;
-        std::size_t count_ = 0;
-    };
-    // A section's entries lie in entries_, linked in write order: no list of its own per section.
-    // A section read from the file, or written whole by WriteIntegers, keeps its key lines as
-    // text, Body, until something needs its entries: a game's sections are mostly read once in
-    // the order they stand, or written and saved without being looked at again.
-    struct TSection {
-        TSpan Name; // without blanks at either end
-        int First = -1;
-        int Last = -1;
-        std::size_t Count = 0; // known only once the entries are made, or written whole
-        bool Line = false; // text_ holds the line "[name]" CR LF from just before Name.At
-        // Whether text_ holds the whole section, its line and its keys' lines, as the file gets
-        // it, at Text: true while it is read or written line after line and no value is replaced.
-        bool Whole = false;
-        TSpan Text;
-        bool Pending = false; // the entries are not made yet: the key lines are Body
-        TSpan Body;
-        TNameIndex Index; // made only once the section holds many keys; short ones are scanned
-    };
-
-    TIniFile() = default;
-    void Parse();
-    // Makes the entries of a section whose key lines are still text; nothing for any other.
-    void MakeEntries(int section) const;
-    // A line of a section that is no section line: a key, or nothing to keep.
-    void ParseLine(TSection& section, std::string_view line, bool crlf) const;
-    std::string_view View(TSpan span) const { return std::string_view(text_.constData() + span.At, span.Size); }
-    TSpan Append(std::string_view s);
-    int FindSection(std::string_view name) const; // trimmed name; -1 when missing
-    int FindSectionAnew(std::string_view name) const; // as FindSection, once the next one is not it
-    int FindSection(std::string_view name, std::uint32_t hash) const; // by the index alone
-    const TEntry* Find(const QString& section, const QString& key) const;
-    // Trimmed key and its NameHash; -1 when missing. The section's entries must be made.
-    int FindKey(const TSection& section, std::string_view key, std::uint32_t hash) const;
-    // A section record for a name not yet present, by its NameHash, and its index; its text is
-    // the caller's to add.
-    int NewSection(std::uint32_t hash);
-    // Trimmed name, not yet present, and its NameHash; the index of the section.
-    int AddSection(std::string_view name, std::uint32_t hash);
-    int SectionFor(std::string_view name); // trimmed name; index of the section, added when new
-    void AddLine(TSection& section, std::string_view key, std::uint32_t hash, std::string_view raw);
-    void AddEntry(TSection& section, const TEntry& entry) const;
-    void SetValue(std::string_view section, std::string_view key, std::string_view raw);
-    void SetValue(int section, std::string_view key, std::uint32_t hash, std::string_view raw);
-    [[noreturn]] void FailWrite() const;
-
-    QString fileName_;
-    // A QByteArray, as the file is read into one: taken as it comes, not copied. Always followed
-    // by a NUL.
-    QByteArray text_;
-    // Entries are made from the text when first needed, also by a reader: hence mutable.
-    mutable std::vector<TSection> sections_;
-    mutable std::vector<TEntry> entries_;
-    TNameIndex sectionIndex_;
-    // The section the last call found: a game reads and writes its keys section by section.
-    mutable int lastSection_ = -1;
+    // The text and the indexes that find names in it, made for reading and writing games of
+    // thousands of sections fast (toolkit/IniFile.cpp).
+    TIniFile();
+    std::unique_ptr<TData> d_;
 };

@@ -2,6 +2,8 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/TextFile.h"
+#include "unit/FileMutations.h"
+#include "unit/ReferenceIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <random>
 #include <vector>
 #include <sys/resource.h>
 
@@ -751,5 +754,81 @@ TEST_F(IniFileTest, UpdatingAReadFileChangesOnlyWhatWasWritten)
         c.change(ini);
         ini.UpdateFile();
         EXPECT_EQ(ReadBytes(Path()), c.expected);
+    }
+}
+
+namespace {
+
+// Everything TIniFile reads of a file, compared with what the plain reader reads of it: every
+// section and key the plain reader found, the keys of a game, and the file written back.
+void ExpectReadsAsTheReference(const QString& path, const QString& what)
+{
+    SCOPED_TRACE(what.toStdString());
+    const TReferenceIni reference = TReferenceIni::FromFile(path);
+    std::vector<QString> sections {u"Game"_s, u"0"_s, u"3"_s, u"9"_s};
+    std::vector<QString> keys {u"Image"_s, u"Level"_s, u"Count"_s, u"Parent"_s, u"Petal top"_s, u"Petal right"_s,
+                               u"Petal bottom"_s, u"Petal left"_s, u"Left"_s, u"Top"_s, u"Orientation"_s};
+    for (const TReferenceIni::TSection& section : reference.Sections()) {
+        sections.push_back(section.Name);
+        for (const TReferenceIni::TKey& key : section.Keys)
+            keys.push_back(key.Name);
+    }
+    // A list of keys first, while every section is still text as read: that is when it is walked.
+    const TIniFile ini(path);
+    for (const QString& section : sections) {
+        std::vector<std::optional<int>> walked(PieceKeys.Size());
+        ini.ReadNumbers(section.toUtf8().toStdString(), PieceKeys, walked);
+        const QString pieceKeys[] = {u"Parent"_s, u"Petal top"_s, u"Petal right"_s, u"Petal bottom"_s,
+                                     u"Petal left"_s, u"Left"_s, u"Top"_s, u"Orientation"_s};
+        for (std::size_t k = 0; k < PieceKeys.Size(); ++k)
+            ASSERT_EQ(walked[k], reference.Number(section, pieceKeys[k])) << section.toStdString() << " / " << k;
+    }
+    const QString missing = u"<missing>"_s;
+    for (const QString& section : sections) {
+        ASSERT_EQ(ini.SectionExists(section), reference.SectionExists(section)) << section.toStdString();
+        for (const QString& key : keys) {
+            ASSERT_EQ(ini.ReadString(section, key, missing), reference.String(section, key).value_or(missing))
+                << section.toStdString() << " / " << key.toStdString();
+            ASSERT_EQ(ini.ReadNumber(section, key), reference.Number(section, key))
+                << section.toStdString() << " / " << key.toStdString();
+        }
+    }
+    TIniFile(path).UpdateFile();
+    ASSERT_EQ(ReadBytes(path), reference.Written());
+}
+
+} // namespace
+
+// Files as the game writes them and as hands write them, each damaged thousands of ways, read by
+// TIniFile and by a plain reader written only to be obviously right: both must read the same.
+TEST_F(IniFileTest, ReadsDamagedFilesAsAPlainReaderDoes)
+{
+    const QByteArray handWritten = "; a game written by hand\r\n"
+                                   "Stray=1\r\n"
+                                   "[Game]\n"
+                                   "  Image = \"C:\\Pictures\\Lake.bmp\" \n"
+                                   "LEVEL=$1\r"
+                                   "Count=0x4\r\n"
+                                   "\t[ 0 ]\r\n"
+                                   "parent=+1\r\n"
+                                   "Petal top = -0002\r\n"
+                                   "Petal right=\" 2\"\r\n"
+                                   "Petal right=3\r\n"
+                                   "[Сторона]\r\n"
+                                   "Ключ=Значение\r\n"
+                                   "[game]\r\n"
+                                   "Spilled=1\r\n"
+                                   "Left=2147483647\r\n"
+                                   "Top=-2147483648\r\n"
+                                   "[3\r\n"
+                                   "Orientation=2147483648\r\n";
+    std::mt19937 random(20240517);
+    for (const QByteArray& good : {QByteArray(ExampleFile), handWritten}) {
+        WriteBytes(Path(), good);
+        ExpectReadsAsTheReference(Path(), u"as it stands"_s);
+        for (int round = 0; round < 1500 && !HasFatalFailure(); ++round) {
+            WriteBytes(Path(), MutatedFile(good, random));
+            ExpectReadsAsTheReference(Path(), u"round "_s + QString::number(round));
+        }
     }
 }
