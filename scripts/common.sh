@@ -4,9 +4,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QARVELO_BUILD_DIR:-$ROOT/build}"
 # Compiles through ccache when it is installed: a second clone or build folder then reuses what
-# the first compiled.
+# the first compiled. A file built on a precompiled header is cached only where ccache may
+# overlook the header's macros and time stamps (it still hashes the header), added here to the
+# user's own setting.
 CMAKE_LAUNCHER=()
-command -v ccache >/dev/null && CMAKE_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+    sloppiness=$(ccache --get-config sloppiness 2>/dev/null || true)
+    CMAKE_LAUNCHER=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=${sloppiness:+$sloppiness,}pch_defines,time_macros;ccache")
+fi
 
 # Installs the packages of the given lists (files in scripts/) that are not installed yet.
 ensure_packages() {
