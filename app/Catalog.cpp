@@ -92,45 +92,45 @@ TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
     using namespace Layout;
     // Right-aligned children line up from the right edge in the order they are made: the paging
     // buttons, the picture grid, a spacer; the theme grid takes the rest.
-    DrawGridFiles_ = new TDrawGrid(list);
-    DrawGridFiles_->Name = "DrawGridFiles";
-    DrawGridFiles_->SetColor(clArea);
-    DrawGridFiles_->SetBounds(0, 0, FilesWidth, 100);
-    DrawGridFiles_->SetColWidths(0, FilesColumn);
-    DrawGridFiles_->SetDefaultRowHeight(PictureRowHeight);
-    DrawGridFiles_->Cursor = crHandPoint;
-    DrawGridFiles_->Hint = QStringLiteral("Выбор картинок. Двойной щелчок — загрузить картинку и начать игру");
-    DrawGridFiles_->SetAlign(TAlign::alRight);
+    drawGridFiles_ = new TDrawGrid(list);
+    drawGridFiles_->Name = "DrawGridFiles";
+    drawGridFiles_->SetColor(clArea);
+    drawGridFiles_->SetBounds(0, 0, FilesWidth, 100);
+    drawGridFiles_->SetColWidths(0, FilesColumn);
+    drawGridFiles_->SetDefaultRowHeight(PictureRowHeight);
+    drawGridFiles_->Cursor = crHandPoint;
+    drawGridFiles_->Hint = QStringLiteral("Выбор картинок. Двойной щелчок — загрузить картинку и начать игру");
+    drawGridFiles_->SetAlign(TAlign::alRight);
 
-    PanelFoldersOffset_ = new TPanel(list);
-    PanelFoldersOffset_->Name = "PanelFoldersOffset";
-    PanelFoldersOffset_->SetColor(clArea);
-    PanelFoldersOffset_->SetBevelOuter(TPanelBevel::bvNone);
-    PanelFoldersOffset_->SetBounds(0, 0, Spacer, 100);
-    PanelFoldersOffset_->SetAlign(TAlign::alRight);
+    panelFoldersOffset_ = new TPanel(list);
+    panelFoldersOffset_->Name = "PanelFoldersOffset";
+    panelFoldersOffset_->SetColor(clArea);
+    panelFoldersOffset_->SetBevelOuter(TPanelBevel::bvNone);
+    panelFoldersOffset_->SetBounds(0, 0, Spacer, 100);
+    panelFoldersOffset_->SetAlign(TAlign::alRight);
 
-    DrawGridFolders_ = new TDrawGrid(list);
-    DrawGridFolders_->Name = "DrawGridFolders";
-    DrawGridFolders_->SetColor(clArea);
+    drawGridFolders_ = new TDrawGrid(list);
+    drawGridFolders_->Name = "DrawGridFolders";
+    drawGridFolders_->SetColor(clArea);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(FoldersFontPx);
-    DrawGridFolders_->setFont(font);
-    DrawGridFolders_->FontColor = clYellow;
-    DrawGridFolders_->SetDefaultRowHeight(FoldersRowHeight);
-    DrawGridFolders_->SetVerticalScrollBar(true);
-    DrawGridFolders_->Cursor = crHandPoint;
-    DrawGridFolders_->Hint = QStringLiteral("Выбор тематик картинок");
-    DrawGridFolders_->SetAlign(TAlign::alClient);
+    drawGridFolders_->setFont(font);
+    drawGridFolders_->FontColor = clYellow;
+    drawGridFolders_->SetDefaultRowHeight(FoldersRowHeight);
+    drawGridFolders_->SetVerticalScrollBar(true);
+    drawGridFolders_->Cursor = crHandPoint;
+    drawGridFolders_->Hint = QStringLiteral("Выбор тематик картинок");
+    drawGridFolders_->SetAlign(TAlign::alClient);
 
-    DrawGridFolders_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
+    drawGridFolders_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                          TGridDrawState st) { DrawGridFoldersDrawCell(s, c, col, row, r, st); };
-    DrawGridFolders_->OnClick = [this](TObject* s) { DrawGridFoldersClick(s); };
-    DrawGridFiles_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
+    drawGridFolders_->OnClick = [this](TObject* s) { DrawGridFoldersClick(s); };
+    drawGridFiles_->OnDrawCell = [this](TObject* s, QPainter& c, int col, int row, const QRect& r,
                                        TGridDrawState st) { DrawGridFilesDrawCell(s, c, col, row, r, st); };
-    DrawGridFiles_->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
-    pictureKeys_ = new TPictureKeys(DrawGridFiles_, [this] { StartGameFromCatalog(); },
+    drawGridFiles_->OnDblClick = [this](TObject*) { StartGameFromCatalog(); };
+    pictureKeys_ = new TPictureKeys(drawGridFiles_, [this] { StartGameFromCatalog(); },
                                     [this](int step) { StepPicture(step); });
-    DrawGridFiles_->installEventFilter(pictureKeys_);
+    drawGridFiles_->installEventFilter(pictureKeys_);
     paging.Home->OnClick = [this](TObject* s) { GraphButtonHomeClick(s); };
     paging.Up->OnClick = [this](TObject* s) { GraphButtonUpClick(s); };
     paging.Down->OnClick = [this](TObject* s) { GraphButtonDownClick(s); };
@@ -141,7 +141,7 @@ TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
 TCatalog::~TCatalog()
 {
     delete pictureKeys_;
-    for (TDrawGrid* grid : {DrawGridFolders_, DrawGridFiles_}) {
+    for (TDrawGrid* grid : {drawGridFolders_, drawGridFiles_}) {
         grid->OnDrawCell = nullptr;
         grid->OnClick = nullptr;
         grid->OnDblClick = nullptr;
@@ -160,8 +160,8 @@ void TCatalog::Startup(const QString& dataDir, const QString& pictDir)
     for (const QString& line : ReadTextLines(dataDir_ + QStringLiteral("list.dir")))
         if (line.contains(QLatin1Char('=')))
             FThemes.append(line);
-    DrawGridFolders_->SetRowCount(static_cast<int>(FThemes.size()));
-    DrawGridFolders_->SetRow(0);
+    drawGridFolders_->SetRowCount(static_cast<int>(FThemes.size()));
+    drawGridFolders_->SetRow(0);
     LoadThemeFiles();
 }
 
@@ -178,7 +178,7 @@ void TCatalog::LoadThemeFiles()
     FreeThumbnails();
     FThumbFiles.clear();
     FPictureFiles.clear();
-    const int theme = DrawGridFolders_->Row();
+    const int theme = drawGridFolders_->Row();
     // An empty catalog has no theme whose pictures could be listed.
     if (theme >= 0 && theme < FThemes.size()) {
         const QString folder = FolderOf(FThemes[theme]);
@@ -192,8 +192,8 @@ void TCatalog::LoadThemeFiles()
         }
     }
     FFirstFile = 0;
-    DrawGridFiles_->SetRow(0);
-    DrawGridFiles_->Invalidate();
+    drawGridFiles_->SetRow(0);
+    drawGridFiles_->Invalidate();
 }
 
 void TCatalog::FreeThumbnails()
@@ -204,7 +204,7 @@ void TCatalog::FreeThumbnails()
 
 void TCatalog::ScrollFilesTo(int n)
 {
-    const int last = static_cast<int>(FThumbFiles.size()) - DrawGridFiles_->RowCount();
+    const int last = static_cast<int>(FThumbFiles.size()) - drawGridFiles_->RowCount();
     if (n > last)
         n = last;
     if (n < 0)
@@ -212,21 +212,21 @@ void TCatalog::ScrollFilesTo(int n)
     if (n != FFirstFile) {
         // The highlight stays on its row while the pictures move under it.
         FFirstFile = n;
-        DrawGridFiles_->Invalidate();
+        drawGridFiles_->Invalidate();
     }
 }
 
 QString TCatalog::HighlightedPicture() const
 {
-    const int i = FFirstFile + DrawGridFiles_->Row();
+    const int i = FFirstFile + drawGridFiles_->Row();
     return i >= 0 && i < FPictureFiles.size() ? FPictureFiles[i] : QString();
 }
 
 void TCatalog::StepPicture(int step)
 {
     const int count = static_cast<int>(FThumbFiles.size());
-    const int rows = DrawGridFiles_->RowCount();
-    const int current = FFirstFile + DrawGridFiles_->Row();
+    const int rows = drawGridFiles_->RowCount();
+    const int current = FFirstFile + drawGridFiles_->Row();
     // From a row below the last picture, back goes to the last one.
     const int target = std::min(current, count) + step;
     if (count == 0 || target < 0 || target >= count || target == current)
@@ -236,13 +236,13 @@ void TCatalog::StepPicture(int step)
         ScrollFilesTo(FFirstFile - rows);
     else if (target >= FFirstFile + rows)
         ScrollFilesTo(FFirstFile + rows);
-    DrawGridFiles_->SetRow(target - FFirstFile);
+    drawGridFiles_->SetRow(target - FFirstFile);
 }
 
 void TCatalog::StartGameFromCatalog()
 {
     if (OnStartGame)
-        OnStartGame(DrawGridFiles_);
+        OnStartGame(drawGridFiles_);
 }
 
 void TCatalog::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
@@ -260,12 +260,12 @@ void TCatalog::DrawGridFoldersDrawCell(TObject*, QPainter& canvas, int, int row,
                 break;
             }
         }
-        canvas.setFont(DrawGridFolders_->font());
+        canvas.setFont(drawGridFolders_->font());
         const QFontMetrics metrics(canvas.font());
         const int cx = metrics.horizontalAdvance(title);
         const int cy = metrics.height();
-        canvas.setPen(PaintListCell(canvas, rect, Highlighted(state), DrawGridFolders_->Color(),
-                                    DrawGridFolders_->FontColor));
+        canvas.setPen(PaintListCell(canvas, rect, Highlighted(state), drawGridFolders_->Color(),
+                                    drawGridFolders_->FontColor));
         const int x = rect.left() + rect.width() / 2 - cx / 2;
         const int y = rect.top() + rect.height() / 2 - cy / 2;
         canvas.drawText(QRect(x, y, cx, cy), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
@@ -283,7 +283,7 @@ void TCatalog::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, c
 {
     using namespace Layout;
     try {
-        PaintListCell(canvas, rect, Highlighted(state), DrawGridFiles_->Color(), DrawGridFiles_->FontColor);
+        PaintListCell(canvas, rect, Highlighted(state), drawGridFiles_->Color(), drawGridFiles_->FontColor);
         const int i = FFirstFile + row;
         if (i < 0 || i >= static_cast<int>(FThumbFiles.size()))
             return;
@@ -305,12 +305,12 @@ void TCatalog::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, c
 void TCatalog::PanelListResize(TObject*)
 {
     using namespace Layout;
-    DrawGridFolders_->SetColWidths(0, DrawGridFolders_->Width() - GridFrame);
+    drawGridFolders_->SetColWidths(0, drawGridFolders_->Width() - GridFrame);
     // Whole rows of 94 pixels, counted in integers so that a multiple of 94 is exact.
-    const int inside = DrawGridFiles_->Height() - GridFrame;
+    const int inside = drawGridFiles_->Height() - GridFrame;
     const int rows = std::max(1, inside >= 0 ? inside / PictureRowHeight : 0);
-    DrawGridFiles_->SetRowCount(rows);
-    DrawGridFiles_->SetDefaultRowHeight(inside >= 0 ? inside / rows : -1);
+    drawGridFiles_->SetRowCount(rows);
+    drawGridFiles_->SetDefaultRowHeight(inside >= 0 ? inside / rows : -1);
 }
 
 void TCatalog::GraphButtonHomeClick(TObject*)
@@ -320,15 +320,15 @@ void TCatalog::GraphButtonHomeClick(TObject*)
 
 void TCatalog::GraphButtonUpClick(TObject*)
 {
-    ScrollFilesTo(FFirstFile - DrawGridFiles_->RowCount());
+    ScrollFilesTo(FFirstFile - drawGridFiles_->RowCount());
 }
 
 void TCatalog::GraphButtonDownClick(TObject*)
 {
-    ScrollFilesTo(FFirstFile + DrawGridFiles_->RowCount());
+    ScrollFilesTo(FFirstFile + drawGridFiles_->RowCount());
 }
 
 void TCatalog::GraphButtonEndClick(TObject*)
 {
-    ScrollFilesTo(static_cast<int>(FThumbFiles.size()) - DrawGridFiles_->RowCount());
+    ScrollFilesTo(static_cast<int>(FThumbFiles.size()) - drawGridFiles_->RowCount());
 }

@@ -37,9 +37,9 @@ public:
     TCatalog(const TCatalog&) = delete;
     TCatalog& operator=(const TCatalog&) = delete;
 
-    TDrawGrid* DrawGridFolders() const { return DrawGridFolders_; }
-    TDrawGrid* DrawGridFiles() const { return DrawGridFiles_; }
-    TPanel* PanelFoldersOffset() const { return PanelFoldersOffset_; } // the spacer between the grids
+    TDrawGrid* DrawGridFolders() const { return drawGridFolders_; }
+    TDrawGrid* DrawGridFiles() const { return drawGridFiles_; }
+    TPanel* PanelFoldersOffset() const { return panelFoldersOffset_; } // the spacer between the grids
 
     // Reads `dataDir` + "list.dir", selects the first theme and lists its pictures, whose full
     // pictures lie under `pictDir`. Throws when the list cannot be read.
@@ -86,9 +86,9 @@ private:
     TPanel* list_;
     TPagingButtons paging_;
     QObject* pictureKeys_ = nullptr;
-    TDrawGrid* DrawGridFolders_ = nullptr;
-    TDrawGrid* DrawGridFiles_ = nullptr;
-    TPanel* PanelFoldersOffset_ = nullptr;
+    TDrawGrid* drawGridFolders_ = nullptr;
+    TDrawGrid* drawGridFiles_ = nullptr;
+    TPanel* panelFoldersOffset_ = nullptr;
     QString dataDir_;
     QString pictDir_;
     QStringList FThemes;

@@ -22,62 +22,62 @@ constexpr int kRestMargin = 15;
 
 THintBar::THintBar(TForm* form)
 {
-    PanelHints_ = new TPanel(form);
-    PanelHints_->Name = "PanelHints";
-    PanelHints_->SetColor(clArea);
-    PanelHints_->SetBevelOuter(TPanelBevel::bvRaised);
-    PanelHints_->SetBevelInner(TPanelBevel::bvLowered);
-    PanelHints_->SetBorderWidth(kBorder);
-    PanelHints_->SetBounds(0, 0, 10, kHeight);
-    PanelHints_->SetAlign(TAlign::alBottom);
-    LabelHint_ = new TLabel(form);
-    LabelHint_->Name = "LabelHint";
-    LabelHint_->SetParent(PanelHints_);
-    LabelHint_->Transparent = true;
-    LabelHint_->FontColor = clYellow;
-    LabelHint_->Font = QFont(QStringLiteral("MS Sans Serif"));
-    LabelHint_->Font.setPixelSize(kFontPx);
-    LabelHint_->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    LabelHint_->SetAlign(TAlign::alRight);
-    TimerHint_ = new TTimer(form);
-    TimerHint_->SetInterval(kInterval);
-    TimerHint_->Tag = kFirstStep;
-    TimerHint_->OnTimer = [this](TObject* s) { TimerHintTimer(s); };
+    panelHints_ = new TPanel(form);
+    panelHints_->Name = "PanelHints";
+    panelHints_->SetColor(clArea);
+    panelHints_->SetBevelOuter(TPanelBevel::bvRaised);
+    panelHints_->SetBevelInner(TPanelBevel::bvLowered);
+    panelHints_->SetBorderWidth(kBorder);
+    panelHints_->SetBounds(0, 0, 10, kHeight);
+    panelHints_->SetAlign(TAlign::alBottom);
+    labelHint_ = new TLabel(form);
+    labelHint_->Name = "LabelHint";
+    labelHint_->SetParent(panelHints_);
+    labelHint_->Transparent = true;
+    labelHint_->FontColor = clYellow;
+    labelHint_->Font = QFont(QStringLiteral("MS Sans Serif"));
+    labelHint_->Font.setPixelSize(kFontPx);
+    labelHint_->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    labelHint_->SetAlign(TAlign::alRight);
+    timerHint_ = new TTimer(form);
+    timerHint_->SetInterval(kInterval);
+    timerHint_->Tag = kFirstStep;
+    timerHint_->OnTimer = [this](TObject* s) { TimerHintTimer(s); };
 }
 
 THintBar::~THintBar()
 {
-    TimerHint_->SetEnabled(false);
-    TimerHint_->OnTimer = nullptr;
+    timerHint_->SetEnabled(false);
+    timerHint_->OnTimer = nullptr;
     TApplication::Instance().OnHint = nullptr;
     TApplication::Instance().OnCommand = nullptr;
 }
 
 void THintBar::Reset()
 {
-    LabelHint_->SetWidth(0);
+    labelHint_->SetWidth(0);
 }
 
 void THintBar::Slide(const QString& text)
 {
-    LabelHint_->SetWidth(0);
-    LabelHint_->SetCaption(text);
-    LabelHint_->Tag = TimerHint_->Tag;
-    TimerHint_->SetEnabled(true);
+    labelHint_->SetWidth(0);
+    labelHint_->SetCaption(text);
+    labelHint_->Tag = timerHint_->Tag;
+    timerHint_->SetEnabled(true);
 }
 
 void THintBar::ShowAtOnce(const QString& text)
 {
-    LabelHint_->SetWidth(PanelHints_->Width() - kRestMargin);
-    LabelHint_->SetCaption(text);
-    LabelHint_->Update();
+    labelHint_->SetWidth(panelHints_->Width() - kRestMargin);
+    labelHint_->SetCaption(text);
+    labelHint_->Update();
 }
 
 void THintBar::ClearText()
 {
     const QString now = Current();
     if (now.isEmpty())
-        LabelHint_->SetCaption(QString());
+        labelHint_->SetCaption(QString());
     else
         Slide(now);
 }
@@ -94,7 +94,7 @@ void THintBar::EndMessage()
 {
     if (message_.isEmpty())
         return;
-    const bool shown = LabelHint_->Caption() == message_;
+    const bool shown = labelHint_->Caption() == message_;
     message_.clear();
     if (shown)
         Slide(Current());
@@ -109,21 +109,21 @@ QString THintBar::Current() const
 void THintBar::ShowHintText(TObject*)
 {
     // The message already in the bar stays as it is where the pointer finds no hint.
-    if (TApplication::Instance().Hint().isEmpty() && !message_.isEmpty() && LabelHint_->Caption() == message_)
+    if (TApplication::Instance().Hint().isEmpty() && !message_.isEmpty() && labelHint_->Caption() == message_)
         return;
     Slide(Current());
 }
 
 void THintBar::TimerHintTimer(TObject*)
 {
-    const int limit = PanelHints_->Width() - kRestMargin;
-    const int next = LabelHint_->Width() + LabelHint_->Tag;
+    const int limit = panelHints_->Width() - kRestMargin;
+    const int next = labelHint_->Width() + labelHint_->Tag;
     if (next > limit) {
-        LabelHint_->SetWidth(limit);
-        TimerHint_->SetEnabled(false);
+        labelHint_->SetWidth(limit);
+        timerHint_->SetEnabled(false);
         return;
     }
-    LabelHint_->SetWidth(next);
+    labelHint_->SetWidth(next);
     // One third of the room still free to the label's left, rounded up.
-    LabelHint_->Tag = static_cast<int>(std::ceil(LabelHint_->Left() / 3.0));
+    labelHint_->Tag = static_cast<int>(std::ceil(labelHint_->Left() / 3.0));
 }

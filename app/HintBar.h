@@ -26,9 +26,9 @@ public:
     THintBar(const THintBar&) = delete;
     THintBar& operator=(const THintBar&) = delete;
 
-    TPanel* PanelHints() const { return PanelHints_; }
-    TLabel* LabelHint() const { return LabelHint_; }
-    TTimer* TimerHint() const { return TimerHint_; }
+    TPanel* PanelHints() const { return panelHints_; }
+    TLabel* LabelHint() const { return labelHint_; }
+    TTimer* TimerHint() const { return timerHint_; }
 
     // Empties the bar: the label shrinks to nothing.
     void Reset();
@@ -53,7 +53,7 @@ private:
     QString Current() const;
 
     QString message_;
-    TPanel* PanelHints_ = nullptr;
-    TLabel* LabelHint_ = nullptr;
-    TTimer* TimerHint_ = nullptr;
+    TPanel* panelHints_ = nullptr;
+    TLabel* labelHint_ = nullptr;
+    TTimer* timerHint_ = nullptr;
 };

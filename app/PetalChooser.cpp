@@ -28,57 +28,57 @@ const QString kAll = QStringLiteral("Все");
 TPetalChooser::TPetalChooser(TPanel* buttons)
     : buttons_(buttons)
 {
-    ListBoxPetals_ = new TListBox(buttons);
-    ListBoxPetals_->Name = "ListBoxPetals";
-    ListBoxPetals_->SetColor(clArea);
-    ListBoxPetals_->SetColumns(kColumns);
-    ListBoxPetals_->SetItemHeight(kDesignItemHeight);
+    listBoxPetals_ = new TListBox(buttons);
+    listBoxPetals_->Name = "ListBoxPetals";
+    listBoxPetals_->SetColor(clArea);
+    listBoxPetals_->SetColumns(kColumns);
+    listBoxPetals_->SetItemHeight(kDesignItemHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(kFontPx);
     font.setBold(true);
-    ListBoxPetals_->setFont(font);
-    ListBoxPetals_->FontColor = clYellow;
-    ListBoxPetals_->Cursor = crHandPoint;
-    ListBoxPetals_->Hint = QStringLiteral("Выбор формы лепестков для разрезания картинки");
-    ListBoxPetals_->SetAlign(TAlign::alClient);
+    listBoxPetals_->setFont(font);
+    listBoxPetals_->FontColor = clYellow;
+    listBoxPetals_->Cursor = crHandPoint;
+    listBoxPetals_->Hint = QStringLiteral("Выбор формы лепестков для разрезания картинки");
+    listBoxPetals_->SetAlign(TAlign::alClient);
 
-    ListBoxPetals_->OnClick = [this](TObject* s) { ListBoxPetalsClick(s); };
-    ListBoxPetals_->OnDrawItem = [this](TWinControl* c, QPainter& canvas, int index, const QRect& r,
+    listBoxPetals_->OnClick = [this](TObject* s) { ListBoxPetalsClick(s); };
+    listBoxPetals_->OnDrawItem = [this](TWinControl* c, QPainter& canvas, int index, const QRect& r,
                                        TOwnerDrawState st) { ListBoxPetalsDrawItem(c, canvas, index, r, st); };
     buttons->OnResize = [this](TObject* s) { PanelPetalButtonsResize(s); };
 }
 
 TPetalChooser::~TPetalChooser()
 {
-    ListBoxPetals_->OnClick = nullptr;
-    ListBoxPetals_->OnDrawItem = nullptr;
+    listBoxPetals_->OnClick = nullptr;
+    listBoxPetals_->OnDrawItem = nullptr;
     buttons_->OnResize = nullptr;
 }
 
 void TPetalChooser::Fill()
 {
-    ListBoxPetals_->Clear();
-    ListBoxPetals_->AddItem(kAll);
+    listBoxPetals_->Clear();
+    listBoxPetals_->AddItem(kAll);
     for (int k = 1; k <= Petals->ShapeCount(); ++k)
-        ListBoxPetals_->AddItem(LevelResNames[kSampleLevel] + QString::number(k));
+        listBoxPetals_->AddItem(LevelResNames[kSampleLevel] + QString::number(k));
     // Set from code: no click, so the choice stays as it is (0, a random shape per edge).
-    ListBoxPetals_->SetItemIndex(0);
+    listBoxPetals_->SetItemIndex(0);
 }
 
 void TPetalChooser::ListBoxPetalsClick(TObject*)
 {
-    Petals->FSelected = ListBoxPetals_->ItemIndex();
+    Petals->FSelected = listBoxPetals_->ItemIndex();
 }
 
 void TPetalChooser::ListBoxPetalsDrawItem(TWinControl*, QPainter& canvas, int index, const QRect& rect,
                                       TOwnerDrawState state)
 {
     const bool highlighted = state & (odSelected | odFocused);
-    const QColor ink = PaintListCell(canvas, rect, highlighted, ListBoxPetals_->Color(), ListBoxPetals_->FontColor);
-    const QString text = ListBoxPetals_->Items().value(index);
+    const QColor ink = PaintListCell(canvas, rect, highlighted, listBoxPetals_->Color(), listBoxPetals_->FontColor);
+    const QString text = listBoxPetals_->Items().value(index);
 
     if (index == 0) {
-        canvas.setFont(ListBoxPetals_->font());
+        canvas.setFont(listBoxPetals_->font());
         const QFontMetrics metrics(canvas.font());
         const int cx = metrics.horizontalAdvance(text);
         const int cy = metrics.height();
@@ -108,8 +108,8 @@ void TPetalChooser::PanelPetalButtonsResize(TObject*)
 {
     // "Все" is not counted: the rows come from the shapes alone.
     const int shapes = Petals ? Petals->ShapeCount() : 0;
-    const int rows = static_cast<int>(std::ceil(static_cast<double>(shapes) / ListBoxPetals_->Columns()));
+    const int rows = static_cast<int>(std::ceil(static_cast<double>(shapes) / listBoxPetals_->Columns()));
     if (rows < 1)
         return; // no shapes: the item height stays as it was
-    ListBoxPetals_->SetItemHeight(ListBoxPetals_->Height() / rows);
+    listBoxPetals_->SetItemHeight(listBoxPetals_->Height() / rows);
 }

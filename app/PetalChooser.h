@@ -16,7 +16,7 @@ public:
     TPetalChooser(const TPetalChooser&) = delete;
     TPetalChooser& operator=(const TPetalChooser&) = delete;
 
-    TListBox* ListBoxPetals() const { return ListBoxPetals_; }
+    TListBox* ListBoxPetals() const { return listBoxPetals_; }
 
     // "Все" and one sample per shape of the petal set, "Все" selected without a click, so the
     // choice stays as it is.
@@ -29,5 +29,5 @@ public:
 
 private:
     TPanel* buttons_;
-    TListBox* ListBoxPetals_ = nullptr;
+    TListBox* listBoxPetals_ = nullptr;
 };

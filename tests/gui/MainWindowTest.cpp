@@ -144,8 +144,9 @@ TEST_F(MainWindowTest, HotKeysAreNamedAsTheyWork)
         ASSERT_NE(c.item, nullptr);
         SCOPED_TRACE(c.item->objectName().toStdString());
         EXPECT_EQ(c.item->shortcut(), c.key);
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(c.button->Hint, QString::fromUtf8(c.hint));
+        }
     }
     // A button without a hot key keeps its hint as it is written.
     EXPECT_EQ(form->GraphButtonGame->Hint, QStringLiteral("Загрузить|Загрузить картинку и начать игру"));
