@@ -70,8 +70,8 @@ shot_until() {
     local name=$1 s=""
     shift
     for _ in $(seq 40); do
-        s=$(shot "$name")
-        if "$@" "$s" >/dev/null 2>&1; then
+        # SHOOTER names another way to take the screenshot (a Wayland session's own).
+        if s=$("${SHOOTER:-shot}" "$name") && "$@" "$s" >/dev/null 2>&1; then
             echo "$s"
             return 0
         fi

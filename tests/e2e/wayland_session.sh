@@ -36,20 +36,7 @@ wl_shot() {
 }
 
 # As shot_until in lib.sh, with weston's screenshots.
-wl_shot_until() {
-    local name=$1 s=""
-    shift
-    for _ in $(seq 40); do
-        s=$(wl_shot "$name") || return 1
-        if "$@" "$s" >/dev/null 2>&1; then
-            echo "$s"
-            return 0
-        fi
-        sleep 0.25
-    done
-    echo "$s"
-    return 1
-}
+wl_shot_until() { SHOOTER=wl_shot shot_until "$@"; }
 
 PIPE="$WESTON_DIR/input"
 mkfifo "$PIPE"

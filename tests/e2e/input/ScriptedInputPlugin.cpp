@@ -8,11 +8,11 @@ class TScriptedInputPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "ScriptedInputPlugin.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& parameters) override
     {
         if (key.compare(QLatin1String("qarvelo-scripted-input"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new TScriptedInput(specification);
+        return new TScriptedInput(parameters);
     }
 };
 
