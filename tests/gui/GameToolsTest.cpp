@@ -7,16 +7,11 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/PaintBox.h"
 #include "toolkit/Panel.h"
+#include "unit/WholeFiles.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QRect OnScreen(const TGraphButton* button)
 {

@@ -1,4 +1,5 @@
 #include "app/Records.h"
+#include "unit/WholeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,19 +10,6 @@
 namespace {
 
 const TGameKind kLake {QStringLiteral("/pict/Озеро.bmp"), 1, 0, false};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
