@@ -17,7 +17,7 @@ cell_y() { echo $((301 + 60 * $1 + 30)); }
 continue_game() {
     # "Продолжить игру" on the setup page's command bar (114, 8, 126 x 40; the bar starts at y 680).
     click_at 177 708
-    xdotool mousemove --sync 5 5
+    pointer_to 5 5
     sleep 0.5
 }
 
@@ -42,9 +42,15 @@ expect_pixel "$s" 600 520 "40,40,200"
 expect_pixel "$s" "$box_x" 116 "0,96,96"   # where the red piece lay in the box
 expect_pixel "$s" "$box_x" "$(box_y 3)" "200,40,40"   # the last piece is still in the box
 
-# A move, a few seconds, then the process dies without a word.
+# A move, the few seconds the game waits before it keeps a change, then the process dies
+# without a word.
+AUTOSAVE="$XDG_DATA_HOME/qarvelo/autosave.puz"
+kept=$(cksum <"$AUTOSAVE")
 drag "$box_x" "$(box_y 2)" "$(cell_x 0)" "$(cell_y 1)"   # green piece to its home
-sleep 5
+for _ in $(seq 100); do
+    [[ "$(cksum <"$AUTOSAVE")" != "$kept" ]] && break
+    sleep 0.1
+done
 kill -9 "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=""
@@ -58,5 +64,5 @@ expect_pixel "$s" 600 520 "40,40,200"
 key alt+x
 answer_question Return
 wait_game_exit
-[[ -f "$XDG_DATA_HOME/qarvelo/autosave.puz" ]] || { echo "no autosave after quitting" >&2; exit 1; }
+[[ -f "$AUTOSAVE" ]] || { echo "no autosave after quitting" >&2; exit 1; }
 echo "1 passed, 0 failed"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Starts a game from the first catalog picture and checks the hint button.
 open_hint() {
-    xdotool mousemove --sync 647 125
+    pointer_to 647 125
     xdotool click --repeat 2 --delay 80 1
     sleep 1.5
     BEFORE=$(shot "$1-before")

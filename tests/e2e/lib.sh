@@ -118,8 +118,16 @@ colours_in() {
     /usr/bin/convert "$1" -crop "$2" +repage -format "%k" info:
 }
 
+# Moves the pointer to a screen point and waits until it is there. xdotool's own wait (--sync)
+# waits for a move, so for a pointer already at the point it only ends at its timeout, seconds
+# later.
+pointer_to() {
+    [[ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" == "x:$1 y:$2" ]] && return 0
+    xdotool mousemove --sync "$1" "$2"
+}
+
 key() {
-    xdotool mousemove --sync 5 5 >/dev/null 2>&1 || true
+    pointer_to 5 5 >/dev/null 2>&1 || true
     xdotool key "$@"
 }
 
@@ -142,7 +150,7 @@ answer_question() {
     done
     [[ -n "$box" ]] || { echo "no question box appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 5))
+    pointer_to $((X + WIDTH / 2)) $((Y + 5))
     sleep 0.2
     xdotool key "$1"
 }
@@ -150,11 +158,11 @@ answer_question() {
 # Presses at one screen point, drags in small steps to another, and releases there.
 drag() {
     local x0=$1 y0=$2 x1=$3 y1=$4 steps=8 i
-    xdotool mousemove --sync "$x0" "$y0"
+    pointer_to "$x0" "$y0"
     sleep 0.1
     xdotool mousedown 1
     for i in $(seq 1 $steps); do
-        xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+        pointer_to $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
         sleep 0.03
     done
     sleep 0.1
@@ -163,7 +171,7 @@ drag() {
 }
 
 click_at() {
-    xdotool mousemove --sync "$1" "$2"
+    pointer_to "$1" "$2"
     sleep 0.1
     xdotool click "${3:-1}"
     sleep 0.3
@@ -174,7 +182,7 @@ choose_file() {
     local box
     box=$(wait_window "$1" 50) || { echo "no dialog \"$1\" appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     sleep 0.3
     xdotool type --delay 5 "$2"
     xdotool key Return

@@ -13,7 +13,7 @@ PICTURE=720x540+66+91                      # the picture's place on the board, c
 BOX=164x626+853+47                         # the box inside its bevel
 
 # Double click on the top picture: cut at the low level and shown assembled on the board.
-xdotool mousemove --sync 647 125
+pointer_to 647 125
 xdotool click --repeat 2 --delay 80 1
 picture_shown() {
     [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]

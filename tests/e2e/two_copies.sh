@@ -64,7 +64,7 @@ both_kept() {
 continue_game() {
     # "Продолжить игру" on the setup page's command bar (114, 8, 126 x 40; the bar starts at y 680).
     click_at 177 708
-    xdotool mousemove --sync 5 5
+    pointer_to 5 5
     sleep 0.5
 }
 

@@ -17,7 +17,7 @@ thumbnail_shown() {
 }
 s=$(shot_until wide-setup thumbnail_shown) || { echo "no thumbnail at (1543, 125)" >&2; exit 1; }
 click_at 1860 233                          # "Высокий": cells of 30, 24 x 18 pieces
-xdotool mousemove --sync 1543 125
+pointer_to 1543 125
 xdotool click --repeat 2 --delay 80 1
 
 # The picture, 720 x 540, centred on the 1741 px board: x 514 .. 1233.
