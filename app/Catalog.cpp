@@ -60,7 +60,7 @@ private:
 };
 
 
-namespace Layout {
+namespace CatalogLayout {
 constexpr int FilesWidth = 140, FilesColumn = 136;
 constexpr int FoldersRowHeight = 28, FoldersFontPx = 17;
 constexpr int Spacer = 3;
@@ -69,7 +69,7 @@ constexpr int GridFrame = 4;
 // A picture row holds a thumbnail with room around it.
 constexpr int PictureRowHeight = 94;
 constexpr int ThumbWidth = 126, ThumbHeight = 90;
-} // namespace Layout
+} // namespace CatalogLayout
 
 bool Highlighted(TGridDrawState state)
 {
@@ -89,7 +89,7 @@ TCatalog::TCatalog(TPanel* list, TPagingButtons paging)
     : list_(list)
     , paging_(paging)
 {
-    using namespace Layout;
+    using namespace CatalogLayout;
     // Right-aligned children line up from the right edge in the order they are made: the paging
     // buttons, the picture grid, a spacer; the theme grid takes the rest.
     drawGridFiles_ = new TDrawGrid(list);
@@ -281,7 +281,7 @@ void TCatalog::DrawGridFoldersClick(TObject*)
 void TCatalog::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, const QRect& rect,
                                       TGridDrawState state)
 {
-    using namespace Layout;
+    using namespace CatalogLayout;
     try {
         PaintListCell(canvas, rect, Highlighted(state), drawGridFiles_->Color(), drawGridFiles_->FontColor);
         const int i = FFirstFile + row;
@@ -304,7 +304,7 @@ void TCatalog::DrawGridFilesDrawCell(TObject*, QPainter& canvas, int, int row, c
 
 void TCatalog::PanelListResize(TObject*)
 {
-    using namespace Layout;
+    using namespace CatalogLayout;
     drawGridFolders_->SetColWidths(0, drawGridFolders_->Width() - GridFrame);
     // Whole rows of 94 pixels, counted in integers so that a multiple of 94 is exact.
     const int inside = drawGridFiles_->Height() - GridFrame;

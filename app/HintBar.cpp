@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kHeight = 32, kBorder = 3;
-constexpr int kFontPx = 13;
+constexpr int kHintFontPx = 13;
 constexpr int kInterval = 20, kFirstStep = 200;
 // The label's widest: it comes to rest 10 pixels from the bar's left edge, 5 inside its frame.
 constexpr int kRestMargin = 15;
@@ -36,7 +36,7 @@ THintBar::THintBar(TForm* form)
     labelHint_->Transparent = true;
     labelHint_->FontColor = clYellow;
     labelHint_->Font = QFont(QStringLiteral("MS Sans Serif"));
-    labelHint_->Font.setPixelSize(kFontPx);
+    labelHint_->Font.setPixelSize(kHintFontPx);
     labelHint_->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     labelHint_->SetAlign(TAlign::alRight);
     timerHint_ = new TTimer(form);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kColumns = 2;
 constexpr int kDesignItemHeight = 26;
-constexpr int kFontPx = 13;
+constexpr int kItemFontPx = 13;
 // The samples are always the masks of this level, whatever level is chosen.
 constexpr TLevel kSampleLevel = lvLow;
 
@@ -34,7 +34,7 @@ TPetalChooser::TPetalChooser(TPanel* buttons)
     listBoxPetals_->SetColumns(kColumns);
     listBoxPetals_->SetItemHeight(kDesignItemHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(kFontPx);
+    font.setPixelSize(kItemFontPx);
     font.setBold(true);
     listBoxPetals_->setFont(font);
     listBoxPetals_->FontColor = clYellow;

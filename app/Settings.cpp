@@ -10,13 +10,13 @@
 namespace {
 
 const QString kBoxWidth = QStringLiteral("Box width");
-const QString kCount = QStringLiteral("Count");
+const QString kBoxWidthCount = QStringLiteral("Count");
 const QString kScreen = QStringLiteral("Screen %1");
 const QString kWidth = QStringLiteral("Width %1");
 
 // No screen is larger, and no file of ours holds more sizes: anything beyond is damage.
 constexpr int kLargestScreen = 100000;
-constexpr int kMaxEntries = 1000;
+constexpr int kMaxBoxWidths = 1000;
 
 std::optional<std::pair<int, int>> ParseScreen(const QString& text)
 {
@@ -46,8 +46,8 @@ void TSettings::Load()
         return;
     try {
         const TIniFile ini(file);
-        const int count = ini.ReadInteger(kBoxWidth, kCount, 0);
-        if (count < 0 || count > kMaxEntries)
+        const int count = ini.ReadInteger(kBoxWidth, kBoxWidthCount, 0);
+        if (count < 0 || count > kMaxBoxWidths)
             throw Exception(QStringLiteral("damaged"));
         for (int i = 0; i < count; ++i) {
             const auto screen = ParseScreen(ini.ReadString(kBoxWidth, kScreen.arg(i), QString()));
@@ -68,7 +68,7 @@ void TSettings::Save() const
         return;
     // The form TIniFile writes and reads: CR LF line ends, "key=value".
     QByteArray text = "[" + kBoxWidth.toUtf8() + "]\r\n";
-    text += kCount.toUtf8() + "=" + QByteArray::number(static_cast<int>(boxWidths_.size())) + "\r\n";
+    text += kBoxWidthCount.toUtf8() + "=" + QByteArray::number(static_cast<int>(boxWidths_.size())) + "\r\n";
     int i = 0;
     for (const auto& [screen, width] : boxWidths_) {
         text += kScreen.arg(i).toUtf8() + "=" + QByteArray::number(screen.first) + "x"

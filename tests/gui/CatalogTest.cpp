@@ -1,5 +1,6 @@
 #include "SetupPageFixture.h"
 
+#include "gui/ScreenColours.h"
 #include "toolkit/Panel.h"
 
 #include <QBuffer>
@@ -13,10 +14,6 @@
 #include <functional>
 
 namespace {
-
-const QRgb kArea = qRgb(0, 120, 120);
-const QRgb kHighlight = qRgb(0, 144, 144);
-const QRgb kAqua = qRgb(0, 255, 255);
 
 class CatalogTest : public SetupPageFixture {
 protected:

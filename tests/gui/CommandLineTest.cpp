@@ -111,15 +111,15 @@ TEST(CommandLineProgram, PrintsHelpVersionAndErrorsAndEnds)
 }
 
 // What the player sees once the program has started.
-struct State {
+struct StartedState {
     int page;
     bool continueEnabled;
     bool saveEnabled;
     int pieces;
-    bool operator==(const State&) const = default;
+    bool operator==(const StartedState&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const State& s)
+std::ostream& operator<<(std::ostream& out, const StartedState& s)
 {
     return out << "{page " << s.page << ", continue " << s.continueEnabled << ", save " << s.saveEnabled
                << ", pieces " << s.pieces << "}";
@@ -127,9 +127,9 @@ std::ostream& operator<<(std::ostream& out, const State& s)
 
 class CommandLineTest : public MainWindowFixture {
 protected:
-    State Now() const
+    StartedState Now() const
     {
-        return State {form->NotebookGame->PageIndex(), form->GraphButtonContinue->Enabled(),
+        return StartedState {form->NotebookGame->PageIndex(), form->GraphButtonContinue->Enabled(),
                       form->GraphButtonSave->Enabled(), PuzzleList->Count()};
     }
 
@@ -195,10 +195,10 @@ TEST_F(CommandLineTest, EachFileStartsInItsOwnWindowState)
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.puz")).constData(), 0600), 0);
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.bmp")).constData(), 0600), 0);
 
-    const State setup {0, false, false, 0};
+    const StartedState setup {0, false, false, 0};
     struct Case {
         QStringList args;
-        State state;
+        StartedState state;
         QString error; // "" for none
     };
     const Case cases[] = {
@@ -248,7 +248,7 @@ TEST_F(CommandLineTest, NothingOpensWhenTheCatalogIsMissing)
     form->show(); // no waiting here: that would run the quit the failed start queues
     ASSERT_EQ(errors.size(), 1);
     Start({Path("Pict/sea/a.bmp")});
-    EXPECT_EQ(Now(), (State {0, false, false, 0}));
+    EXPECT_EQ(Now(), (StartedState {0, false, false, 0}));
     EXPECT_TRUE(errors.isEmpty());
     // The program still ends at once, with its quit already queued (the fallback would end it with 1).
     QTimer fallback;
@@ -270,7 +270,7 @@ TEST_F(CommandLineTest, AFileWithoutReadPermissionIsReported)
     for (const QString& name : {QStringLiteral("locked.puz"), QStringLiteral("locked.bmp")}) {
         Restart();
         Start({name});
-        EXPECT_EQ(Now(), (State {0, false, false, 0})) << name.toStdString();
+        EXPECT_EQ(Now(), (StartedState {0, false, false, 0})) << name.toStdString();
         ASSERT_EQ(errors.size(), 1) << name.toStdString();
         EXPECT_TRUE(errors[0].contains(Path(name))) << errors[0].toStdString();
     }

@@ -10,6 +10,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/Notebook.h"
 #include "toolkit/Panel.h"
+#include "unit/WholeFiles.h"
 #include "windows/FormThumbnail.h"
 
 #include <QFile>
@@ -36,12 +37,6 @@ inline std::vector<PieceState> Pieces()
                           {p->FPetalTop, p->FPetalRight, p->FPetalBottom, p->FPetalLeft}});
     }
     return pieces;
-}
-
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class GameExtrasTest : public PlayerDataFixture {

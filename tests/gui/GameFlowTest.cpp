@@ -18,7 +18,7 @@
 namespace {
 
 // What the player can see of the window's state.
-struct State {
+struct SeenState {
     int page;
     bool resumable;  // Continue and Save enabled
     bool board;      // the board takes input
@@ -27,13 +27,13 @@ struct State {
     int pieces;
 };
 
-std::ostream& operator<<(std::ostream& out, const State& s)
+std::ostream& operator<<(std::ostream& out, const SeenState& s)
 {
     return out << "{page " << s.page << ", resumable " << s.resumable << ", board " << s.board << ", hot keys "
                << s.hotKeys << ", whole picture " << s.wholePicture << ", pieces " << s.pieces << "}";
 }
 
-bool operator==(const State& a, const State& b)
+bool operator==(const SeenState& a, const SeenState& b)
 {
     return a.page == b.page && a.resumable == b.resumable && a.board == b.board && a.hotKeys == b.hotKeys
         && a.wholePicture == b.wholePicture && a.pieces == b.pieces;
@@ -56,9 +56,9 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    State Now() const
+    SeenState Now() const
     {
-        return State {form->NotebookGame->PageIndex(),
+        return SeenState {form->NotebookGame->PageIndex(),
                       form->GraphButtonContinue->Enabled(),
                       form->PanelImage->isEnabled(),
                       form->ItemReset->isEnabled(),
@@ -103,7 +103,7 @@ protected:
 };
 
 // The setup page without a game, as the program starts: the board is free, the picture shown.
-const State A {0, false, true, false, true, 0};
+const SeenState A {0, false, true, false, true, 0};
 
 } // namespace
 
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     EXPECT_EQ(Now(), A);
     EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     OpenPicture("sea/a.bmp"); // 100 x 70 at LOW: 120 x 120, 2 x 2 pieces
-    const State C {1, true, false, true, false, 4};
+    const SeenState C {1, true, false, true, false, 4};
     EXPECT_EQ(Now(), C);
     EXPECT_EQ(form->Session().State(), TGameState::Cut);
     EXPECT_EQ(form->ImageGame->Picture().Width(), 120);
@@ -127,7 +127,7 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     EXPECT_EQ(form->Session().State(), TGameState::Cut);
 
     Key(Qt::Key_F3);
-    const State D {1, true, true, true, false, 4};
+    const SeenState D {1, true, true, true, false, 4};
     EXPECT_EQ(Now(), D);
     EXPECT_EQ(form->Session().State(), TGameState::Playing);
     for (int i = 0; i < 4; ++i)
@@ -140,7 +140,7 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     form->GraphButtonThumbnail->Click();
     EXPECT_TRUE(thumbnail->isVisible());
     Key(Qt::Key_F10);
-    const State B {0, true, true, false, false, 4};
+    const SeenState B {0, true, true, false, false, 4};
     EXPECT_EQ(Now(), B);
     EXPECT_EQ(form->Session().State(), TGameState::Held);
     EXPECT_FALSE(thumbnail->isVisible());
@@ -159,16 +159,16 @@ TEST_F(GameFlowTest, APlayerGoesThroughEveryState)
     EXPECT_EQ(Now(), D);
 
     Solve();
-    const State E {1, false, true, true, true, 0};
+    const SeenState E {1, false, true, true, true, 0};
     EXPECT_EQ(Now(), E);
     EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     // After a solved game F2 cuts the same picture again; the game stays unresumable.
     Key(Qt::Key_F2);
-    EXPECT_EQ(Now(), (State {1, false, false, true, false, 4}));
+    EXPECT_EQ(Now(), (SeenState {1, false, false, true, false, 4}));
     EXPECT_EQ(form->Session().State(), TGameState::NoGame);
     Solve();
     Key(Qt::Key_F10);
-    EXPECT_EQ(Now(), (State {0, false, false, false, true, 0}));
+    EXPECT_EQ(Now(), (SeenState {0, false, false, false, true, 0}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -195,11 +195,11 @@ TEST_F(GameFlowTest, LevelButtonsLeadToTheSetupPage)
     Key(Qt::Key_F10);
     // The checked level again keeps the pieces but ends the game.
     form->GraphButtonLevelLow->Click();
-    EXPECT_EQ(Now(), (State {0, false, false, false, false, 4}));
+    EXPECT_EQ(Now(), (SeenState {0, false, false, false, false, 4}));
     form->GraphButtonContinue->SetEnabled(true);
     // Another level frees them.
     form->GraphButtonLevelHigh->Click();
-    EXPECT_EQ(Now(), (State {0, false, false, false, false, 0}));
+    EXPECT_EQ(Now(), (SeenState {0, false, false, false, false, 0}));
     EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelHigh->Checked());
     EXPECT_FALSE(form->GraphButtonLevelLow->Checked());
@@ -219,18 +219,18 @@ TEST_F(GameFlowTest, ThePictureCommandPassesThroughTheSetupPage)
     };
     OpenPicture("sea/b.bmp");
     EXPECT_EQ(pages, (std::vector<int> {0, 1}));
-    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+    EXPECT_EQ(Now(), (SeenState {1, true, false, true, false, 2}));
     // A cancelled dialog changes nothing.
     dialogs->files.clear();
     Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+    EXPECT_EQ(Now(), (SeenState {1, true, false, true, false, 2}));
 }
 
 TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
 {
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    const State held = Now();
+    const SeenState held = Now();
     const QString heldFile = form->Session().ImageFile();
     const QImage before = form->ImageGame->Picture().Image();
     const QPoint origin = PuzzleList->FOrigin;
@@ -273,7 +273,7 @@ TEST_F(GameFlowTest, APictureThatCannotBeReadLeavesTheHeldGameAsItWas)
 
     // From the setup page, a catalog picture that went bad keeps the game held and resumable.
     Key(Qt::Key_F10);
-    const State setup = Now();
+    const SeenState setup = Now();
     write(QDir(dir.path()).filePath("Pict/sea/b.bmp"), "damaged");
     errors.clear();
     form->Catalog().DrawGridFiles()->SetRow(1);
@@ -296,7 +296,7 @@ TEST_F(GameFlowTest, APictureRefusedForItsPiecesMemoryLeavesTheHeldGameAsItWas)
 {
     OpenPicture("sea/a.bmp");
     Key(Qt::Key_F3);
-    const State held = Now();
+    const SeenState held = Now();
     const QString heldFile = form->Session().ImageFile();
     const QImage before = form->ImageGame->Picture().Image();
     // On a board big enough for it, a picture of more small pieces than the memory limit takes.
@@ -355,7 +355,7 @@ TEST_F(GameFlowTest, OddPicturesGiveASmallGameOrAnErrorThatKeepsTheHeldGame)
             file.write(c.bytes);
         }
         OpenPicture("sea/a.bmp");
-        const State held = Now();
+        const SeenState held = Now();
         errors.clear();
         dialogs->files = {path};
         Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
@@ -491,7 +491,7 @@ TEST_F(GameFlowTest, SavedGamesComeBackAtTheirOwnLevel)
     form->GraphButtonLevelLow->Click();
     dialogs->files = {path};
     Press(form->GraphButtonLoad);
-    EXPECT_EQ(Now(), (State {1, true, true, true, false, 12}));
+    EXPECT_EQ(Now(), (SeenState {1, true, true, true, false, 12}));
     EXPECT_EQ(Petals->FLevel, lvHigh);
     EXPECT_TRUE(form->GraphButtonLevelLow->Checked());
     TPiece* back = PuzzleList->Items(3);
@@ -519,7 +519,7 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
     }
     dialogs->files = {empty};
     Press(form->GraphButtonLoad);
-    EXPECT_EQ(Now(), (State {1, true, false, true, false, 0}));
+    EXPECT_EQ(Now(), (SeenState {1, true, false, true, false, 0}));
     EXPECT_TRUE(errors.isEmpty());
 
     // A file that cannot be restored is refused whole: the game held stays as it was.
@@ -530,8 +530,8 @@ TEST_F(GameFlowTest, LoadingWithoutAPictureOrFromADamagedFile)
         ini.WriteInteger("Game", "Count", 6);
         ini.UpdateFile();
     }
-    const State held = Now();
-    ASSERT_EQ(held, (State {1, true, false, true, false, 4}));
+    const SeenState held = Now();
+    ASSERT_EQ(held, (SeenState {1, true, false, true, false, 4}));
     dialogs->files = {damaged};
     Press(form->GraphButtonLoad);
     EXPECT_EQ(errors, QStringList {QStringLiteral("Не удалось восстановить игру из файла %1.\nФайл головоломки испорчен")
@@ -650,14 +650,14 @@ TEST_F(GameFlowTest, ADoubleClickOnACatalogPictureStartsTheGame)
     };
     ASSERT_GE(form->Catalog().DrawGridFiles()->RowCount(), 3);
     doubleClickRow(bRow); // 120 x 60
-    EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+    EXPECT_EQ(Now(), (SeenState {1, true, false, true, false, 2}));
     EXPECT_EQ(form->Session().ImageFile(), b);
 
     // A row beyond the list: only the level is applied, which ends the held game.
     Key(Qt::Key_F10);
     doubleClickRow(form->Catalog().PictureFiles().size());
     EXPECT_EQ(form->Session().ImageFile(), QString());
-    EXPECT_EQ(Now(), (State {0, false, false, false, false, 2}));
+    EXPECT_EQ(Now(), (SeenState {0, false, false, false, false, 2}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -677,7 +677,7 @@ TEST_F(GameFlowTest, EnterOrSpaceOnAHighlightedCatalogPictureStartsTheGame)
         form->GraphButtonLevelLow->Click(); // no game held
         form->Catalog().DrawGridFiles()->SetRow(bRow);
         QTest::keyClick(form->Catalog().DrawGridFiles(), c.key, c.modifiers);
-        EXPECT_EQ(Now(), (State {1, true, false, true, false, 2}));
+        EXPECT_EQ(Now(), (SeenState {1, true, false, true, false, 2}));
         EXPECT_EQ(form->Session().ImageFile(), b);
     }
     // Other keys still move the highlight and start nothing.

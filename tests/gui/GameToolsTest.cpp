@@ -2,6 +2,7 @@
 
 #include "app/AutoSave.h"
 #include "controls/GraphButton.h"
+#include "gui/ScreenColours.h"
 #include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
@@ -19,8 +20,6 @@ QRect OnScreen(const TGraphButton* button)
 }
 
 using GameToolsTest = PlayerDataFixture;
-
-constexpr QRgb kPanel = 0xFF007878, kFill = 0xFF006060, kDark = 0xFF004040, kLight = 0xFF00A0A0;
 
 } // namespace
 
@@ -121,7 +120,7 @@ TEST_F(GameToolsTest, TheFaintPictureShowsAQuarterOfThePictureOverTheBackdropUnd
         EXPECT_EQ(on.pixel(p), off.pixel(p)) << p.x() << "," << p.y();
     EXPECT_EQ(on.pixel(69, 78), kLight);
     EXPECT_EQ(on.pixel(71, 80), kDark);
-    EXPECT_EQ(on.pixel(191, 60), kPanel);
+    EXPECT_EQ(on.pixel(191, 60), kArea);
 }
 
 TEST_F(GameToolsTest, TheFaintPictureIsKeptInTheAutosaveOnlyAndSavedGamesStayAsTheyWere)

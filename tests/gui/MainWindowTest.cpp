@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "controls/GraphButton.h"
+#include "gui/ScreenColours.h"
 #include "toolkit/Application.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -223,8 +224,6 @@ protected:
     }
 };
 
-constexpr QRgb kPanel = 0xFF007878, kFill = 0xFF006060, kDark = 0xFF004040, kLight = 0xFF00A0A0;
-
 } // namespace
 
 TEST_F(BackdropTest, DrawsTheSunkenGridAndItsMarks)
@@ -246,8 +245,8 @@ TEST_F(BackdropTest, DrawsTheSunkenGridAndItsMarks)
         EXPECT_EQ(at(x, 19), kDark) << x;
         EXPECT_EQ(at(x, 140), kLight) << x;
     }
-    EXPECT_EQ(at(8, 60), kPanel);
-    EXPECT_EQ(at(191, 60), kPanel);
+    EXPECT_EQ(at(8, 60), kArea);
+    EXPECT_EQ(at(191, 60), kArea);
     // Two rings, centred on the inner grid corners (70, 80) and (130, 80), lit from the upper left.
     for (int cx : {70, 130}) {
         EXPECT_EQ(at(cx - 1, 78), kLight);
@@ -282,7 +281,7 @@ TEST_F(BackdropTest, MarksSitAtEveryInnerCornerAndNothingIsDrawnWithoutAPuzzle)
     const QImage empty = Board(0, 0, QPoint(30, 30), true);
     for (int y = 1; y < empty.height() - 1; y += 5)
         for (int x = 1; x < empty.width() - 1; x += 5)
-            ASSERT_EQ(empty.pixel(x, y), kPanel) << x << "," << y;
+            ASSERT_EQ(empty.pixel(x, y), kArea) << x << "," << y;
 }
 
 TEST_F(BackdropTest, ABoardOfAnotherSizeKeepsTheGridCentredAndThePiecesWithIt)

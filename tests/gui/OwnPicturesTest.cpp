@@ -10,6 +10,7 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/Panel.h"
 #include "unit/PictureSamples.h"
+#include "unit/WholeFiles.h"
 #include "windows/FormThumbnail.h"
 
 #include <QClipboard>
@@ -40,7 +41,7 @@ QImage Cells(int cell)
     return image;
 }
 
-int Distance(QRgb a, QRgb b)
+int SummedDistance(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
@@ -61,7 +62,7 @@ std::string CellsMismatch(const QImage& image, int edge)
             const QRgb pixel = image.pixel(x, y);
             std::size_t nearest = 0;
             for (std::size_t i = 1; i < kCells.size(); ++i)
-                if (Distance(pixel, kCells[i]) < Distance(pixel, kCells[nearest]))
+                if (SummedDistance(pixel, kCells[i]) < SummedDistance(pixel, kCells[nearest]))
                     nearest = i;
             if (nearest != std::size_t(row * 2 + col))
                 return "pixel " + std::to_string(x) + "," + std::to_string(y) + " looks like cell " +
@@ -143,7 +144,7 @@ TEST_F(OwnPicturesTest, EveryExifOrientationIsCutShownAndRestoredUpright)
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
         const QString photo = Path(QStringLiteral("photo%1.jpg").arg(orientation));
-        ASSERT_TRUE(WriteBytes(photo, JpegWithOrientation(StoredForOrientation(upright, orientation), orientation, 100)));
+        WriteAll(photo, JpegWithOrientation(StoredForOrientation(upright, orientation), orientation, 100));
         errors.clear();
         OpenWithDialog(photo);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -169,7 +170,7 @@ TEST_F(OwnPicturesTest, ABigSidewaysPhotoIsDecodedSmallerAndRestoredWithTheSameP
     // Stored lying on its side, 4800 x 3200; upright it is a portrait, scaled down to the board.
     const QImage upright = Cells(1600);
     const QString photo = Path("portrait.jpg");
-    ASSERT_TRUE(WriteBytes(photo, JpegWithOrientation(StoredForOrientation(upright, 6), 6)));
+    WriteAll(photo, JpegWithOrientation(StoredForOrientation(upright, 6), 6));
     OpenWithDialog(photo);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     const QImage cut = GamePicture();
@@ -222,7 +223,7 @@ TEST_F(OwnPicturesTest, FilesDroppedOnEitherPageOpenAsTheirCommandsWouldOpenThem
 
     // A file that is no picture is refused as from the dialog: the held game stays.
     const QString text = Path("notes.jpg");
-    ASSERT_TRUE(WriteBytes(text, "Список покупок\n"));
+    WriteAll(text, "Список покупок\n");
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(text)}));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("не является картинкой"))) << errors[0].toStdString();

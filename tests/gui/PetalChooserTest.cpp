@@ -1,15 +1,11 @@
 #include "SetupPageFixture.h"
 
+#include "gui/ScreenColours.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Panel.h"
 
 namespace {
 
-const QRgb kArea = qRgb(0, 120, 120);
-const QRgb kHighlight = qRgb(0, 144, 144);
-const QRgb kAqua = qRgb(0, 255, 255);
-const QRgb kYellow = qRgb(255, 255, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
 
 class PetalChooserTest : public SetupPageFixture {
 protected:

@@ -2,17 +2,13 @@
 
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
+#include "unit/MaskPixels.h"
 
 #include <QPainter>
 
 #include <vector>
 
 namespace {
-
-bool Black(const TBitmap& b, int x, int y)
-{
-    return (b.Pixel(x, y) & 0x00FFFFFFu) == 0;
-}
 
 // The outline of a piece as a grid of booleans (true inside), read off a fresh build.
 std::vector<std::vector<bool>> Outline(TPiece& piece)

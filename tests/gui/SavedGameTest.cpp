@@ -3,7 +3,9 @@
 #include "engine/SavedGame.h"
 #include "toolkit/Errors.h"
 #include "toolkit/IniFile.h"
+#include "unit/ExampleGame.h"
 #include "unit/FileMutations.h"
+#include "unit/WholeFiles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,51 +23,6 @@ namespace {
 
 const QString DamagedMessage = QStringLiteral("Файл головоломки испорчен");
 
-// The 2 x 2 game at level 0 described for the file format: its exact bytes.
-const QByteArray ExampleFile = "[Game]\r\n"
-                               "Image=C:\\Pictures\\Lake.bmp\r\n"
-                               "Level=0\r\n"
-                               "Spilled=1\r\n"
-                               "Count=4\r\n"
-                               "Left offset=202\r\n"
-                               "Right offset=132\r\n"
-                               "[0]\r\n"
-                               "Parent=1\r\n"
-                               "Petal top=0\r\n"
-                               "Petal right=2\r\n"
-                               "Petal bottom=-1\r\n"
-                               "Petal left=0\r\n"
-                               "Left=192\r\n"
-                               "Top=122\r\n"
-                               "Orientation=0\r\n"
-                               "[1]\r\n"
-                               "Parent=0\r\n"
-                               "Petal top=-2\r\n"
-                               "Petal right=0\r\n"
-                               "Petal bottom=0\r\n"
-                               "Petal left=3\r\n"
-                               "Left=37\r\n"
-                               "Top=140\r\n"
-                               "Orientation=1\r\n"
-                               "[2]\r\n"
-                               "Parent=1\r\n"
-                               "Petal top=0\r\n"
-                               "Petal right=0\r\n"
-                               "Petal bottom=1\r\n"
-                               "Petal left=-4\r\n"
-                               "Left=260\r\n"
-                               "Top=180\r\n"
-                               "Orientation=2\r\n"
-                               "[3]\r\n"
-                               "Parent=0\r\n"
-                               "Petal top=0\r\n"
-                               "Petal right=0\r\n"
-                               "Petal bottom=4\r\n"
-                               "Petal left=-3\r\n"
-                               "Left=12\r\n"
-                               "Top=15\r\n"
-                               "Orientation=3\r\n";
-
 // What a piece is after a load, to compare with what it was when saved.
 struct PieceState {
     TWinControl* parent;
@@ -80,22 +37,6 @@ struct PieceState {
                 {p->FPetalTop, p->FPetalRight, p->FPetalBottom, p->FPetalLeft}, p->FImage.Image()};
     }
 };
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    // A new file rather than a truncated one: the file system flushes a truncated file on close,
-    // which makes thousands of rewrites crawl.
-    QFile::remove(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Text edits on a saved file, line by line within a section.
 QByteArray EditFile(const QByteArray& text, const QByteArray& section, const QByteArray& key,
@@ -202,10 +143,10 @@ protected:
     void ExpectDamaged(const QByteArray& bytes, const char* what)
     {
         SCOPED_TRACE(what);
-        WriteBytes(path, ExampleFile);
+        WriteAll(path, ExampleFile);
         ASSERT_NO_THROW(Load(path));
         ASSERT_EQ(PuzzleList->Count(), 4);
-        WriteBytes(path, bytes);
+        WriteAll(path, bytes);
         try {
             Load(path);
             ADD_FAILURE() << "loaded";
@@ -227,7 +168,7 @@ TEST_F(SavedGameTest, WritesTheExampleGameByteForByteAndRestoresItOnAnotherGrid)
 {
     BuildExample();
     SaveGame(path, {QStringLiteral("C:\\Pictures\\Lake.bmp"), 0, true});
-    EXPECT_EQ(ReadBytes(path), ExampleFile);
+    EXPECT_EQ(ReadAll(path), ExampleFile);
 
     // The same picture centred elsewhere on the board.
     PuzzleList->Clear();
@@ -342,7 +283,7 @@ TEST_F(SavedGameTest, AGameSavedAtOneRatioRestoresAtAnother)
     for (int i = 0; i < PuzzleList->Count(); ++i)
         saved.push_back(PieceState::Of(PuzzleList->Items(i)));
     SaveGame(path, {QStringLiteral("/tmp/a.bmp"), 0, true});
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = ReadAll(path);
     const QString again = dir.filePath(QStringLiteral("again.puz"));
     for (qreal ratio : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(ratio);
@@ -363,7 +304,7 @@ TEST_F(SavedGameTest, AGameSavedAtOneRatioRestoresAtAnother)
             EXPECT_EQ(got.image.width(), DevicePixels(50, ratio)) << i;
         }
         SaveGame(again, {QStringLiteral("/tmp/a.bmp"), 0, true});
-        EXPECT_EQ(ReadBytes(again), bytes);
+        EXPECT_EQ(ReadAll(again), bytes);
     }
 }
 
@@ -403,7 +344,7 @@ TEST_F(SavedGameTest, ALargeTurnedGameRoundTripsByteForByte)
 
     const TGameHeader header {QStringLiteral("/home/игрок/big.bmp"), 0, true};
     SaveGame(path, header);
-    ASSERT_EQ(ReadBytes(path), expected);
+    ASSERT_EQ(ReadAll(path), expected);
 
     PuzzleList->Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -430,7 +371,7 @@ TEST_F(SavedGameTest, ALargeTurnedGameRoundTripsByteForByte)
     }
     const QString again = dir.filePath(QStringLiteral("again.puz"));
     SaveGame(again, header);
-    EXPECT_EQ(ReadBytes(again), expected);
+    EXPECT_EQ(ReadAll(again), expected);
 }
 
 TEST_F(SavedGameTest, ACompleteGameLoadsWithoutReportingCompletion)
@@ -526,7 +467,7 @@ TEST_F(SavedGameTest, ValuesThatAreNotNumbersFallBackWhereTheFileStaysUsable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(path, c.bytes);
+        WriteAll(path, c.bytes);
         ASSERT_NO_THROW(Load(path));
         ASSERT_EQ(PuzzleList->Count(), 4);
         EXPECT_FALSE(PuzzleList->FBusy);
@@ -537,7 +478,7 @@ TEST_F(SavedGameTest, ValuesThatAreNotNumbersFallBackWhereTheFileStaysUsable)
 TEST_F(SavedGameTest, FilesThatCannotBeReadLeaveTheCurrentGameAlone)
 {
     BuildExample();
-    WriteBytes(path, ExampleFile);
+    WriteAll(path, ExampleFile);
     Load(path);
     ASSERT_EQ(PuzzleList->Count(), 4);
 
@@ -599,7 +540,7 @@ TEST_F(SavedGameTest, ReadsTheGameHeaderWithDefaultsAndRefusesUnknownLevels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game.toStdString());
-        WriteBytes(path, "[Game]\r\n" + c.game);
+        WriteAll(path, "[Game]\r\n" + c.game);
         const TIniFile ini = OpenSavedGame(path);
         if (!c.expected) {
             try {
@@ -625,7 +566,7 @@ TEST_F(SavedGameTest, AScaledPicturesFileGainsOnlyItsFitKeys)
     QByteArray expected = ExampleFile;
     const QByteArray spilled = "Spilled=1\r\n";
     expected.insert(expected.indexOf(spilled) + spilled.size(), "Fitted width=60\r\nFitted height=60\r\n");
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadAll(path), expected);
     PuzzleList->Clear();
     EXPECT_EQ(Load(path).Fitted, QSize(60, 60));
     EXPECT_EQ(PuzzleList->Count(), 4);
@@ -635,12 +576,12 @@ TEST_F(SavedGameTest, SavingReplacesTheWholeOldFileOrNothingOfIt)
 {
     Cut(0, 3, 3);
     SaveGame(path, {QStringLiteral("/big.bmp"), 0, false});
-    ASSERT_TRUE(ReadBytes(path).contains("[8]\r\n"));
+    ASSERT_TRUE(ReadAll(path).contains("[8]\r\n"));
 
     BuildExample();
     const TGameHeader header {QStringLiteral("C:\\Pictures\\Lake.bmp"), 0, true};
     SaveGame(path, header);
-    EXPECT_EQ(ReadBytes(path), ExampleFile);
+    EXPECT_EQ(ReadAll(path), ExampleFile);
 
     // A header the file cannot hold stops the save before the old file is touched.
     const TGameHeader broken {QStringLiteral("C:\\Pictures\nLake.bmp"), 0, true};
@@ -652,7 +593,7 @@ TEST_F(SavedGameTest, SavingReplacesTheWholeOldFileOrNothingOfIt)
                                               "файл не может хранить")
                                    .arg(path));
     }
-    EXPECT_EQ(ReadBytes(path), ExampleFile);
+    EXPECT_EQ(ReadAll(path), ExampleFile);
 
     const QString nowhere = dir.filePath(QStringLiteral("no such folder/game.puz"));
     EXPECT_THROW(SaveGame(nowhere, header), Exception);
@@ -669,7 +610,7 @@ TEST_F(SavedGameTest, MutatedFilesEitherLoadWholeOrLeaveNothing)
         p->MoveTo(Home(p));
     }
     SaveGame(path, {QStringLiteral("/lake.bmp"), 0, true});
-    const QByteArray good = ReadBytes(path);
+    const QByteArray good = ReadAll(path);
     ASSERT_FALSE(good.isEmpty());
     const int shapes = Petals->ShapeCount();
     // The reader is under test, not painting: a hidden window skips the repaint of every load.
@@ -679,7 +620,7 @@ TEST_F(SavedGameTest, MutatedFilesEitherLoadWholeOrLeaveNothing)
     int loaded = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
         const QByteArray bytes = MutatedFile(good, random);
-        WriteBytes(path, bytes);
+        WriteAll(path, bytes);
         try {
             Load(path);
             ++loaded;

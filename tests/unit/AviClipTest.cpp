@@ -127,7 +127,7 @@ QByteArray WithRiffSizeFitted(QByteArray bytes)
 }
 
 // The pixels of an image as rows of colours, for readable failures.
-std::vector<std::vector<QRgb>> Pixels(const QImage& image)
+std::vector<std::vector<QRgb>> PixelRows(const QImage& image)
 {
     std::vector<std::vector<QRgb>> rows;
     for (int y = 0; y < image.height(); ++y) {
@@ -187,7 +187,7 @@ TEST(AviClip, DecodesUncompressedEightBitFramesThroughThePalette)
     ASSERT_EQ(clip.FrameCount(), 1);
     EXPECT_EQ(clip.FrameSize(), QSize(3, 2));
     EXPECT_EQ(clip.Frame(0).format(), QImage::Format_RGB32);
-    EXPECT_EQ(Pixels(clip.Frame(0)), (std::vector<std::vector<QRgb>>{{B, K, R}, {R, G, B}}));
+    EXPECT_EQ(PixelRows(clip.Frame(0)), (std::vector<std::vector<QRgb>>{{B, K, R}, {R, G, B}}));
 }
 
 TEST(AviClip, DecodesTwentyFourBitFramesBottomUpAndTopDown)
@@ -212,7 +212,7 @@ TEST(AviClip, DecodesTwentyFourBitFramesBottomUpAndTopDown)
         layout.frameId = "00db";
         const TAviClip clip = TAviClip::FromBytes(BuildAvi(layout));
         ASSERT_EQ(clip.FrameCount(), 1);
-        EXPECT_EQ(Pixels(clip.Frame(0)), c.expected);
+        EXPECT_EQ(PixelRows(clip.Frame(0)), c.expected);
     }
 }
 
@@ -243,12 +243,12 @@ TEST(AviClip, DecodesRle8RunsMovesAndDeltaFrames)
         {K, K, B, B, K, K, K, K},
         {R, R, R, G, B, G, B, G},
     };
-    EXPECT_EQ(Pixels(clip.Frame(0)), first);
+    EXPECT_EQ(PixelRows(clip.Frame(0)), first);
     std::vector<std::vector<QRgb>> second = first;
     second[1][5] = R;
     second[0][7] = G;
-    EXPECT_EQ(Pixels(clip.Frame(1)), second);
-    EXPECT_EQ(Pixels(clip.Frame(2)), second);
+    EXPECT_EQ(PixelRows(clip.Frame(1)), second);
+    EXPECT_EQ(PixelRows(clip.Frame(2)), second);
 }
 
 TEST(AviClip, FindsFramesInRecordListsAndInAnyVideoStream)
@@ -269,7 +269,7 @@ TEST(AviClip, FindsFramesInRecordListsAndInAnyVideoStream)
     layout.extraMovi = Chunk("00wb", QByteArray(10, '\x7f')) + Chunk("01pc", QByteArray(8, '\0'));
     const TAviClip second = TAviClip::FromBytes(BuildAvi(layout));
     ASSERT_EQ(second.FrameCount(), 2);
-    EXPECT_EQ(Pixels(second.Frame(0)), (std::vector<std::vector<QRgb>>{{R, G}}));
+    EXPECT_EQ(PixelRows(second.Frame(0)), (std::vector<std::vector<QRgb>>{{R, G}}));
 }
 
 TEST(AviClip, AnEmptyChunkRepeatsThePreviousFrame)

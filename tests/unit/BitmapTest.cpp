@@ -1,3 +1,4 @@
+#include "gui/ScreenColours.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Errors.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFFu;
-constexpr QRgb kBlack = 0xFF000000u;
 constexpr QRgb kColourA = 0xFF12F0A5u;
 constexpr QRgb kColourB = 0xFF3C5A0Fu;
 

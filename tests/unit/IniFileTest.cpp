@@ -2,8 +2,11 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/TextFile.h"
+#include "unit/ExampleGame.h"
 #include "unit/FileMutations.h"
 #include "unit/ReferenceIni.h"
+#include "unit/Thrown.h"
+#include "unit/WholeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,34 +26,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // What a write says of a name or value the file cannot hold.
 QString CannotHold(const QString& path)
 {
     return u"Не удалось записать файл "_s + path + u": в имени или значении есть знак, которого файл не может хранить"_s;
-}
-
-template <class E = Exception>
-QString MessageOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nothing thrown>");
 }
 
 class IniFileTest : public ::testing::Test {
@@ -59,7 +38,7 @@ protected:
     QString Path(const QString& name = QStringLiteral("game.puz")) const { return dir_.filePath(name); }
     TIniFile Load(const QByteArray& bytes)
     {
-        WriteBytes(Path(), bytes);
+        WriteAll(Path(), bytes);
         return TIniFile(Path());
     }
 
@@ -99,18 +78,6 @@ void WriteExample(TIniFile& ini)
     }
 }
 
-constexpr char ExampleFile[] =
-    "[Game]\r\nImage=C:\\Pictures\\Lake.bmp\r\nLevel=0\r\nSpilled=1\r\nCount=4\r\n"
-    "Left offset=202\r\nRight offset=132\r\n"
-    "[0]\r\nParent=1\r\nPetal top=0\r\nPetal right=2\r\nPetal bottom=-1\r\nPetal left=0\r\n"
-    "Left=192\r\nTop=122\r\nOrientation=0\r\n"
-    "[1]\r\nParent=0\r\nPetal top=-2\r\nPetal right=0\r\nPetal bottom=0\r\nPetal left=3\r\n"
-    "Left=37\r\nTop=140\r\nOrientation=1\r\n"
-    "[2]\r\nParent=1\r\nPetal top=0\r\nPetal right=0\r\nPetal bottom=1\r\nPetal left=-4\r\n"
-    "Left=260\r\nTop=180\r\nOrientation=2\r\n"
-    "[3]\r\nParent=0\r\nPetal top=0\r\nPetal right=0\r\nPetal bottom=4\r\nPetal left=-3\r\n"
-    "Left=12\r\nTop=15\r\nOrientation=3\r\n";
-
 } // namespace
 
 TEST_F(IniFileTest, WritesTheSavedGameExactly)
@@ -118,7 +85,7 @@ TEST_F(IniFileTest, WritesTheSavedGameExactly)
     TIniFile ini = TIniFile::Create(Path());
     WriteExample(ini);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(Path()), QByteArray(ExampleFile));
+    EXPECT_EQ(ReadAll(Path()), QByteArray(ExampleFile));
 
     const TIniFile back(Path());
     EXPECT_EQ(back.ReadString(u"Game"_s, u"Image"_s, {}), u"C:\\Pictures\\Lake.bmp"_s);
@@ -139,7 +106,7 @@ TEST_F(IniFileTest, RewritingAKeyReplacesItsValueInPlace)
     ini.WriteInteger(u"Game"_s, u"Count"_s, 1);
     ini.WriteInteger(u"game"_s, u"LEVEL"_s, -2); // same key in other letter case
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(Path()), QByteArray("[Game]\r\nLevel=-2\r\nCount=1\r\n[0]\r\nLeft=5\r\n"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[Game]\r\nLevel=-2\r\nCount=1\r\n[0]\r\nLeft=5\r\n"));
 }
 
 TEST_F(IniFileTest, ReadsTheIntegerSyntax)
@@ -262,7 +229,7 @@ TEST_F(IniFileTest, ReadsSectionLinesInEveryForm)
         TIniFile ini = Load(c.file);
         EXPECT_EQ(ini.ReadInteger(c.section, u"k"_s, 0), c.k);
         ini.UpdateFile();
-        EXPECT_EQ(ReadBytes(Path()), c.written);
+        EXPECT_EQ(ReadAll(Path()), c.written);
     }
 }
 
@@ -296,7 +263,7 @@ TEST_F(IniFileTest, DecodesWindows1251AndUtf8Files)
     TIniFile ini = TIniFile::Create(Path(u"utf8.puz"_s));
     ini.WriteString(u"Game"_s, u"Image"_s, path);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(Path(u"utf8.puz"_s)), "[Game]\r\nImage=" + path.toUtf8() + "\r\n");
+    EXPECT_EQ(ReadAll(Path(u"utf8.puz"_s)), "[Game]\r\nImage=" + path.toUtf8() + "\r\n");
 }
 
 TEST_F(IniFileTest, ValuesReadBackAsWritten)
@@ -375,7 +342,7 @@ TEST_F(IniFileTest, ReportsTargetsThatCannotBeWritten)
 // permissions cannot make the write fail; a file size limit can.
 TEST_F(IniFileTest, FailedSaveLeavesTheOldFileUntouched)
 {
-    WriteBytes(Path(), ExampleFile);
+    WriteAll(Path(), ExampleFile);
     TIniFile ini = TIniFile::Create(Path());
     for (int i = 0; i < 2304; ++i)
         ini.WriteInteger(QString::number(i), u"Petal top"_s, i);
@@ -391,20 +358,20 @@ TEST_F(IniFileTest, FailedSaveLeavesTheOldFileUntouched)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(message, u"Не удалось записать файл "_s + Path() + u": запись прервалась (файл слишком велик)"_s);
-    EXPECT_EQ(ReadBytes(Path()), QByteArray(ExampleFile));
+    EXPECT_EQ(ReadAll(Path()), QByteArray(ExampleFile));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"game.puz"_s});
 }
 
 TEST_F(IniFileTest, SavingOverAnOldFileLeavesNothingOfIt)
 {
-    WriteBytes(Path(), QByteArray(ExampleFile) + "[Extra]\r\nKey=1\r\n");
+    WriteAll(Path(), QByteArray(ExampleFile) + "[Extra]\r\nKey=1\r\n");
     TIniFile ini = TIniFile::Create(Path());
     EXPECT_FALSE(ini.SectionExists(u"Game"_s));
     ini.WriteInteger(u"Game"_s, u"Count"_s, 1);
     ini.WriteInteger(u"0"_s, u"Left"_s, 7);
     ini.UpdateFile();
 
-    EXPECT_EQ(ReadBytes(Path()), QByteArray("[Game]\r\nCount=1\r\n[0]\r\nLeft=7\r\n"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[Game]\r\nCount=1\r\n[0]\r\nLeft=7\r\n"));
     const TIniFile back(Path());
     EXPECT_FALSE(back.ValueExists(u"Game"_s, u"Image"_s));
     EXPECT_FALSE(back.ValueExists(u"0"_s, u"Top"_s));
@@ -418,7 +385,7 @@ TEST_F(IniFileTest, LoadedFileKeepsItsKeysWhenUpdated)
     ini.WriteInteger(u"Game"_s, u"count"_s, 5);
     ini.WriteInteger(u"New"_s, u"Key"_s, 1);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(Path()), QByteArray("[Game]\r\nCount=5\r\nLevel=2\r\n[New]\r\nKey=1\r\n"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[Game]\r\nCount=5\r\nLevel=2\r\n[New]\r\nKey=1\r\n"));
 }
 
 TEST_F(IniFileTest, MissingFileIsEmptyAndUnreadableFileIsAnError)
@@ -642,11 +609,11 @@ TEST_F(IniFileTest, ReadsAndWritesKeyListsOfAnyNameLength)
         bulk.WriteIntegers("7", c.keys, values);
         single.UpdateFile();
         bulk.UpdateFile();
-        const QByteArray file = ReadBytes(Path(u"bulk.ini"_s));
-        EXPECT_EQ(file, ReadBytes(Path(u"single.ini"_s)));
+        const QByteArray file = ReadAll(Path(u"bulk.ini"_s));
+        EXPECT_EQ(file, ReadAll(Path(u"single.ini"_s)));
 
         // As written, as read from the file, and as read from a file with more after the section.
-        WriteBytes(Path(u"after.ini"_s), file + "[8]\r\nOther=1\r\n");
+        WriteAll(Path(u"after.ini"_s), file + "[8]\r\nOther=1\r\n");
         const TIniFile loaded(Path(u"bulk.ini"_s));
         const TIniFile after(Path(u"after.ini"_s));
         const std::vector<std::optional<int>> expected(values.begin(), values.end());
@@ -698,7 +665,7 @@ TEST_F(IniFileTest, WritesAListOfKeysAsSingleWritesWould)
             c.after(*ini);
             ini->UpdateFile();
         }
-        EXPECT_EQ(ReadBytes(Path(u"bulk.ini"_s)), ReadBytes(Path(u"single.ini"_s)));
+        EXPECT_EQ(ReadAll(Path(u"bulk.ini"_s)), ReadAll(Path(u"single.ini"_s)));
         EXPECT_EQ(ReadAll(bulk, "0"), ReadAll(single, "0"));
         EXPECT_EQ(ReadOneByOne(bulk, u"0"_s), ReadOneByOne(single, u"0"_s));
         EXPECT_TRUE(bulk.SectionExists(u"0"_s));
@@ -715,7 +682,7 @@ TEST_F(IniFileTest, WritesAListOfKeysAsSingleWritesWould)
     EXPECT_FALSE(ini.SectionExists(u"0"_s));
     ini.WriteIntegers("0", TIniFile::TKeys {u"Key", u" KEY "}, two);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(Path()), QByteArray("[0]\r\nKey=2\r\n"));
+    EXPECT_EQ(ReadAll(Path()), QByteArray("[0]\r\nKey=2\r\n"));
 }
 
 // A file read and changed is written with the changes and nothing else changed, in whatever form
@@ -753,7 +720,7 @@ TEST_F(IniFileTest, UpdatingAReadFileChangesOnlyWhatWasWritten)
         TIniFile ini = Load(c.file);
         c.change(ini);
         ini.UpdateFile();
-        EXPECT_EQ(ReadBytes(Path()), c.expected);
+        EXPECT_EQ(ReadAll(Path()), c.expected);
     }
 }
 
@@ -794,7 +761,7 @@ void ExpectReadsAsTheReference(const QString& path, const QString& what)
         }
     }
     TIniFile(path).UpdateFile();
-    ASSERT_EQ(ReadBytes(path), reference.Written());
+    ASSERT_EQ(ReadAll(path), reference.Written());
 }
 
 } // namespace
@@ -824,10 +791,10 @@ TEST_F(IniFileTest, ReadsDamagedFilesAsAPlainReaderDoes)
                                    "Orientation=2147483648\r\n";
     std::mt19937 random(20240517);
     for (const QByteArray& good : {QByteArray(ExampleFile), handWritten}) {
-        WriteBytes(Path(), good);
+        WriteAll(Path(), good);
         ExpectReadsAsTheReference(Path(), u"as it stands"_s);
         for (int round = 0; round < 1500 && !HasFatalFailure(); ++round) {
-            WriteBytes(Path(), MutatedFile(good, random));
+            WriteAll(Path(), MutatedFile(good, random));
             ExpectReadsAsTheReference(Path(), u"round "_s + QString::number(round));
         }
     }

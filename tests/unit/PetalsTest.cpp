@@ -3,6 +3,7 @@
 #include "res/PetalMasks.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Random.h"
+#include "unit/MaskPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,6 @@ const MaskCase kMasks[] = {
     {"LOW4", {0, 0, 0, 0, 4, 6, 6, 8, 14, 18, 20, 20, 20, 14, 10, 6, 6, 8, 12, 18}},
     {"LOW5", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
 };
-
-bool Black(const TBitmap& b, int x, int y)
-{
-    return (b.Pixel(x, y) & 0x00FFFFFFu) == 0;
-}
 
 // Where mask pixel (x, y) lands in the middle third of a side's strip, turned to face that side.
 QPoint TurnedForSide(int side, int x, int y, int m)

@@ -131,14 +131,14 @@ protected:
 };
 
 // Colours as Pixels() gives them, without alpha.
-constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr QRgb kRedRgb = 0xFF0000, kGreenRgb = 0x00FF00, kBlueRgb = 0x0000FF, kWhiteRgb = 0xFFFFFF;
 
 QImage Sample(QImage::Format format)
 {
     QImage image(5, 3, QImage::Format_RGB32);
-    image.fill(kWhite);
-    image.setPixel(0, 0, kRed);
-    image.setPixel(4, 2, kBlue);
+    image.fill(kWhiteRgb);
+    image.setPixel(0, 0, kRedRgb);
+    image.setPixel(4, 2, kBlueRgb);
     image.setPixel(2, 1, qRgb(0, 0, 0));
     return format == QImage::Format_Mono || format == QImage::Format_Indexed8
                ? image.convertToFormat(format, Qt::ThresholdDither)
@@ -168,7 +168,7 @@ TEST_F(PictureFileTest, WrittenBmpsOfEveryDepthLoadWithTheirPixels)
 
 TEST_F(PictureFileTest, HandMadeHeadersAndCodingsLoad)
 {
-    const std::vector<QRgb> quad = {kBlue, kWhite, kRed, kGreen}; // top row first
+    const std::vector<QRgb> quad = {kBlueRgb, kWhiteRgb, kRedRgb, kGreenRgb}; // top row first
     BmpFields bottomUp;
     bottomUp.pixels = Rows24(false);
     BmpFields topDown;
@@ -187,7 +187,7 @@ TEST_F(PictureFileTest, HandMadeHeadersAndCodingsLoad)
     Put32(masks.table, 0x000000FF);
     Put32(masks.table, 0x0000FF00);
     Put32(masks.table, 0x00FF0000);
-    for (QRgb c : {kRed, kGreen, kBlue, kWhite})
+    for (QRgb c : {kRedRgb, kGreenRgb, kBlueRgb, kWhiteRgb})
         Put32(masks.pixels, qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
 
     for (const BmpFields* fields : {&bottomUp, &topDown, &core, &v5, &masks}) {
@@ -206,16 +206,16 @@ TEST_F(PictureFileTest, RunLengthPicturesDecodeAndSkippedPixelsTakeColourZero)
     rle8.height = 3;
     rle8.bits = 8;
     rle8.compression = 1;
-    rle8.table = Palette({kBlue, kRed, kGreen, kWhite}) + QByteArray(252 * 4, '\0');
+    rle8.table = Palette({kBlueRgb, kRedRgb, kGreenRgb, kWhiteRgb}) + QByteArray(252 * 4, '\0');
     rle8.pixels = QByteArray::fromHex("0201" "0202" "0000"   // bottom: red red green green
                                       "0002" "0201"          // move right 2, up 1
                                       "0003" "030303" "00"   // literal white x3, padded
                                       "0001");               // end of picture
     const TBitmap picture = LoadPictureFile(Write("rle8.bmp", MakeBmp(rle8)));
     const std::vector<QRgb> expected = {
-        kBlue, kBlue, kWhite, kWhite,  // top: from x = 2, the third white clipped
-        kBlue, kBlue, kBlue, kBlue,    // middle: skipped
-        kRed, kRed, kGreen, kGreen,    // bottom
+        kBlueRgb, kBlueRgb, kWhiteRgb, kWhiteRgb,  // top: from x = 2, the third white clipped
+        kBlueRgb, kBlueRgb, kBlueRgb, kBlueRgb,    // middle: skipped
+        kRedRgb, kRedRgb, kGreenRgb, kGreenRgb,    // bottom
     };
     EXPECT_EQ(Pixels(picture), expected);
 
@@ -225,10 +225,10 @@ TEST_F(PictureFileTest, RunLengthPicturesDecodeAndSkippedPixelsTakeColourZero)
     rle4.height = 1;
     rle4.bits = 4;
     rle4.compression = 2;
-    rle4.table = Palette({kBlue, kRed, kGreen, kWhite}) + QByteArray(12 * 4, '\0');
+    rle4.table = Palette({kBlueRgb, kRedRgb, kGreenRgb, kWhiteRgb}) + QByteArray(12 * 4, '\0');
     rle4.pixels = QByteArray::fromHex("0312" "0130" "0001");
     EXPECT_EQ(Pixels(LoadPictureFile(Write("rle4.bmp", MakeBmp(rle4)))),
-              (std::vector<QRgb> {kRed, kGreen, kRed, kWhite}));
+              (std::vector<QRgb> {kRedRgb, kGreenRgb, kRedRgb, kWhiteRgb}));
 }
 
 TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
@@ -257,7 +257,7 @@ TEST_F(PictureFileTest, DamagedOrAbsurdFilesAreRefusedWithAMessage)
     rleCut.height = 2;
     rleCut.bits = 8;
     rleCut.compression = 1;
-    rleCut.table = Palette({kBlue, kRed}) + QByteArray(254 * 4, '\0');
+    rleCut.table = Palette({kBlueRgb, kRedRgb}) + QByteArray(254 * 4, '\0');
     rleCut.pixels = QByteArray::fromHex("0401" "0000" "02"); // breaks off in the second row
 
     BmpFields oddHeader = good;
@@ -368,12 +368,12 @@ TEST_F(PictureFileTest, BitFieldPicturesShowTheirColoursExactly)
     };
     auto rgb = [](int r, int g, int b) { return qRgb(r, g, b) & 0x00FFFFFF; }; // as Pixels() gives them
     const QRgb grey = rgb(128, 128, 128);
-    const std::vector<QRgb> wbgr = {kWhite, 0, grey, kRed};
+    const std::vector<QRgb> wbgr = {kWhiteRgb, 0, grey, kRedRgb};
     const Case cases[] = {
         // No masks: 5-5-5, the top bit ignored; 15 of 31 levels is 123.
-        {"16 bits, plain", 40, 16, 0, {}, {}, {0x7FFF, 0x8000, 0x3DEF, 0xFC00}, {kWhite, 0, rgb(123, 123, 123), kRed}},
+        {"16 bits, plain", 40, 16, 0, {}, {}, {0x7FFF, 0x8000, 0x3DEF, 0xFC00}, {kWhiteRgb, 0, rgb(123, 123, 123), kRedRgb}},
         {"16 bits, 5-6-5", 40, 16, 3, {}, masks({0xF800, 0x07E0, 0x001F}), {0xFFFF, 0, 0x8410, 0xF800},
-         {kWhite, 0, rgb(132, 130, 132), kRed}},
+         {kWhiteRgb, 0, rgb(132, 130, 132), kRedRgb}},
         // Alpha in the top bits of a V5 header must not darken or hide anything.
         {"32 bits, 10-10-10 and alpha", 124, 32, 3, masks({0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}), {},
          {0x3FFFFFFF, 0xC0000000, 0x20080200, 0x7FF00000}, wbgr},

@@ -2,6 +2,7 @@
 
 #include "toolkit/Errors.h"
 #include "unit/PictureSamples.h"
+#include "unit/WholeFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,7 +30,7 @@ QImage Quarters(QSize size)
 }
 
 // How far a pixel is from a colour, the largest of its channels' differences.
-int Distance(QRgb a, QRgb b)
+int LargestDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
@@ -40,7 +41,7 @@ std::string QuartersMismatch(const QImage& image, int tolerance)
     for (int q = 0; q < 4; ++q) {
         const int x = (q % 2 == 0 ? 1 : 3) * image.width() / 4;
         const int y = (q / 2 == 0 ? 1 : 3) * image.height() / 4;
-        if (Distance(image.pixel(x, y), kQuarters[q]) > tolerance)
+        if (LargestDistance(image.pixel(x, y), kQuarters[q]) > tolerance)
             return "quarter " + std::to_string(q);
     }
     return {};
@@ -65,7 +66,7 @@ protected:
     QString Bytes(const QString& name, const QByteArray& bytes) const
     {
         const QString path = Path(name);
-        EXPECT_TRUE(WriteBytes(path, bytes));
+        WriteAll(path, bytes);
         return path;
     }
 
@@ -101,7 +102,7 @@ TEST_F(PictureReaderTest, EveryFormatOpensUprightWithItsColours)
     ASSERT_TRUE(picture.save(Path("p.webp"), "WEBP", 100));
     ASSERT_TRUE(picture.save(Path("p.tif"), "TIFF"));
     // A GIF shows its first frame.
-    ASSERT_TRUE(WriteBytes(Path("p.gif"), GifOf({picture, second})));
+    WriteAll(Path("p.gif"), GifOf({picture, second}));
     ASSERT_TRUE(WriteHeif(Path("p.heic"), picture, false));
     ASSERT_TRUE(WriteHeif(Path("p.avif"), picture, true));
     const Case cases[] = {

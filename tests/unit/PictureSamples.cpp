@@ -167,8 +167,3 @@ bool WriteHeif(const QString& path, const QImage& image, bool avif)
     return ok;
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}

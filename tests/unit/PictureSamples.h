@@ -20,5 +20,3 @@ QByteArray GifOf(const std::vector<QImage>& frames);
 // A HEIC (`avif` false, coded with HEVC) or an AVIF of `image`; false when it could not be made.
 bool WriteHeif(const QString& path, const QImage& image, bool avif);
 
-// Bytes as a file.
-bool WriteBytes(const QString& path, const QByteArray& bytes);

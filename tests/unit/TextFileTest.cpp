@@ -1,4 +1,6 @@
 #include "toolkit/TextFile.h"
+#include "unit/Thrown.h"
+#include "unit/WholeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,24 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-template <class E>
-QString MessageOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nothing thrown>");
-}
 
 } // namespace
 
@@ -113,7 +97,7 @@ TEST(TextFile, SplitsLinesAtEveryKindOfLineEndAndStopsAtNul)
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("list.dir"));
-        WriteBytes(path, c.bytes);
+        WriteAll(path, c.bytes);
         EXPECT_EQ(ReadTextLines(path), c.lines) << c.name;
         EXPECT_EQ(QString::fromUtf8(ReadTextFileUtf8(path)), ReadTextFile(path)) << c.name;
     }

@@ -1,6 +1,7 @@
 #include "toolkit/WholeFile.h"
 
 #include "WriteFault.h"
+#include "unit/WholeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class WholeFileTest : public ::testing::Test {
 protected:
@@ -47,22 +35,22 @@ protected:
 TEST_F(WholeFileTest, WritesANewFileOrReplacesAnOldOneAndLeavesNothingElse)
 {
     WriteWholeFile(Path(), oldBytes);
-    EXPECT_EQ(ReadBytes(Path()), oldBytes);
+    EXPECT_EQ(ReadAll(Path()), oldBytes);
     WriteWholeFile(Path(), newBytes);
-    EXPECT_EQ(ReadBytes(Path()), newBytes);
+    EXPECT_EQ(ReadAll(Path()), newBytes);
     WriteWholeFile(Path(), QByteArray());
-    EXPECT_EQ(ReadBytes(Path()), QByteArray());
+    EXPECT_EQ(ReadAll(Path()), QByteArray());
     EXPECT_EQ(Names(), QStringList {u"game.puz"_s});
 }
 
 TEST_F(WholeFileTest, KeepsTheOldFilesPermissionsAndWritesThroughALink)
 {
-    WriteBytes(Path(u"real.puz"_s), oldBytes);
+    WriteAll(Path(u"real.puz"_s), oldBytes);
     ASSERT_EQ(::chmod(QFile::encodeName(Path(u"real.puz"_s)).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(Path(u"real.puz"_s), Path(u"link.puz"_s)));
     WriteWholeFile(Path(u"link.puz"_s), newBytes);
     EXPECT_TRUE(QFileInfo(Path(u"link.puz"_s)).isSymLink());
-    EXPECT_EQ(ReadBytes(Path(u"real.puz"_s)), newBytes);
+    EXPECT_EQ(ReadAll(Path(u"real.puz"_s)), newBytes);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(Path(u"real.puz"_s)).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -87,7 +75,7 @@ TEST_F(WholeFileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        WriteBytes(Path(), oldBytes);
+        WriteAll(Path(), oldBytes);
         const WriteFaultScope fault([&](TWriteStep step, const QString&) { return step == c.step ? c.error : 0; });
         try {
             WriteWholeFile(Path(), newBytes);
@@ -97,14 +85,14 @@ TEST_F(WholeFileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole)
             EXPECT_EQ(e.Error(), c.error);
             EXPECT_EQ(e.Message(), u"Не удалось записать файл "_s + Path() + u": "_s + c.says);
         }
-        EXPECT_EQ(ReadBytes(Path()), oldBytes);
+        EXPECT_EQ(ReadAll(Path()), oldBytes);
         EXPECT_EQ(Names(), QStringList {u"game.puz"_s});
     }
 }
 
 TEST_F(WholeFileTest, AFailedFolderSyncIsToldThoughTheNewFileIsInPlace)
 {
-    WriteBytes(Path(), oldBytes);
+    WriteAll(Path(), oldBytes);
     const WriteFaultScope fault([](TWriteStep step, const QString&) { return step == TWriteStep::SyncFolder ? EIO : 0; });
     try {
         WriteWholeFile(Path(), newBytes);
@@ -113,14 +101,14 @@ TEST_F(WholeFileTest, AFailedFolderSyncIsToldThoughTheNewFileIsInPlace)
         EXPECT_EQ(e.Message(), u"Файл "_s + Path() + u" записан, но папка "_s + dir.path()
                                    + u" не сохранилась на диске (ошибка ввода-вывода)"_s);
     }
-    EXPECT_EQ(ReadBytes(Path()), newBytes);
+    EXPECT_EQ(ReadAll(Path()), newBytes);
 }
 
 TEST_F(WholeFileTest, AnOldFileThatMayNotBeWrittenIsNotReplaced)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root: permissions do not stop root from writing";
-    WriteBytes(Path(), oldBytes);
+    WriteAll(Path(), oldBytes);
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
     try {
         WriteWholeFile(Path(), newBytes);
@@ -129,7 +117,7 @@ TEST_F(WholeFileTest, AnOldFileThatMayNotBeWrittenIsNotReplaced)
         EXPECT_EQ(e.Step(), TWriteStep::Rename);
         EXPECT_EQ(e.Error(), EACCES);
     }
-    EXPECT_EQ(ReadBytes(Path()), oldBytes);
+    EXPECT_EQ(ReadAll(Path()), oldBytes);
 }
 
 // A kill between the complete temporary file and its rename: the old file is still the one the
@@ -138,7 +126,7 @@ TEST_F(WholeFileTest, AKillBeforeTheRenameLeavesTheOldFile)
 {
     // The child is forked where the test stands, with the parent's folder.
     GTEST_FLAG_SET(death_test_style, "fast");
-    WriteBytes(Path(), oldBytes);
+    WriteAll(Path(), oldBytes);
     EXPECT_EXIT(
         {
             SetWriteFault([](TWriteStep step, const QString&) {
@@ -149,11 +137,11 @@ TEST_F(WholeFileTest, AKillBeforeTheRenameLeavesTheOldFile)
             WriteWholeFile(Path(), newBytes);
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(ReadBytes(Path()), oldBytes);
+    EXPECT_EQ(ReadAll(Path()), oldBytes);
     // The complete temporary file is left behind, under a name no game is looked for by.
     const QStringList left = QDir(dir.path()).entryList({u".game.puz.*.tmp"_s}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(ReadBytes(dir.filePath(left[0])), newBytes);
+    EXPECT_EQ(ReadAll(dir.filePath(left[0])), newBytes);
     WriteWholeFile(Path(), newBytes);
-    EXPECT_EQ(ReadBytes(Path()), newBytes);
+    EXPECT_EQ(ReadAll(Path()), newBytes);
 }
