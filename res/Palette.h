@@ -30,6 +30,10 @@ inline constexpr QColor clAmber(255, 176, 0);        // foot of the title's gold
 inline constexpr QColor clBronze(120, 80, 0);        // outline of the title's letters
 inline constexpr QColor clBrightTeal(0, 170, 170);   // lit corner of the icon's piece
 
+// The setup page's clip: the tray the pieces fall into (clBar) and the pieces' outlines.
+inline constexpr QColor clTrayDeep(0, 78, 78);  // the tray's sunken floor
+inline constexpr QColor clPieceLine(0, 48, 48); // a piece's outline
+
 // Transparent colours of glyphs, never shown: command buttons, and the default glyphs (also an
 // image button's until it is given another).
 inline constexpr QColor clGreen(0, 128, 0);

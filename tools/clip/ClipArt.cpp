@@ -1,5 +1,7 @@
 #include "tools/clip/ClipArt.h"
 
+#include "res/Palette.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,9 +20,6 @@ constexpr int kCell = 32;
 constexpr int kBoardSide = 2 * kCell;
 constexpr QPointF kBoardOrigin(18, 18); // in the frame
 constexpr double kTrayMargin = 5;
-constexpr QRgb kTray = qRgb(0, 96, 96);
-constexpr QRgb kTrayDeep = qRgb(0, 78, 78);
-constexpr QRgb kOutline = qRgb(0, 48, 48);
 
 // Sides in the order top, right, bottom, left: +1 a tab, -1 a socket, 0 the picture's edge.
 // Neighbours carry opposite signs on their shared side.
@@ -264,7 +263,7 @@ void DrawPiece(QPainter& p, const QImage& picture, int piece)
     p.strokePath(path.translated(1.3, 1.3), QPen(QColor(255, 255, 255, 120), 1.6));
     p.strokePath(path.translated(-1.3, -1.3), QPen(QColor(0, 0, 0, 90), 1.6));
     p.restore();
-    p.strokePath(path, QPen(QColor(kOutline), 0.9));
+    p.strokePath(path, QPen(clPieceLine, 0.9));
 }
 
 void DrawShadow(QPainter& p, int piece, double lift)
@@ -285,7 +284,7 @@ void DrawTray(QPainter& p)
     p.drawRoundedRect(tray.translated(0.8, 0.8), 4, 4);
     p.setBrush(QColor(0, 64, 64));
     p.drawRoundedRect(tray.translated(-0.8, -0.8), 4, 4);
-    p.setBrush(QColor(kTray));
+    p.setBrush(clBar);
     p.drawRoundedRect(tray, 4, 4);
 }
 
@@ -293,8 +292,8 @@ void DrawTray(QPainter& p)
 void DrawGap(QPainter& p, int piece)
 {
     const QPainterPath path = PiecePath(piece);
-    p.fillPath(path, QColor(kTrayDeep));
-    p.fillPath(path.translated(1.6, 1.6).intersected(path), QColor(kTray));
+    p.fillPath(path, clTrayDeep);
+    p.fillPath(path.translated(1.6, 1.6).intersected(path), clBar);
 }
 
 void DrawSnapGlow(QPainter& p, int piece, int step)
