@@ -183,7 +183,6 @@ private:
     void CreateHotKeys();
     // A button of the window at its place in the button table, with its stored glyphs.
     TGraphButton* MakeButton(TWinControl* parent, const QString& name, const QString& hint);
-    void CreateExtras();
     // Whether a file dragged over the window now would be taken: a game in hand is not left.
     bool TakesDrops() const;
 

@@ -104,8 +104,8 @@ public:
     TGameSnapshot SnapshotGame(const QString& path = QString());
     // The autosave's own keys after a saved game's: the play clock, the game's kind, the stacking
     // order (SessionSavedGames.cpp).
-    void WriteGameExtras(TIniFile& ini);
-    void ReadGameExtras(const TIniFile& ini);
+    void WriteAutoSaveKeys(TIniFile& ini);
+    void ReadAutoSaveKeys(const TIniFile& ini);
 
     // The play clock: runs while the game page shows a spilled game in the active window.
     void UpdatePlayClock();

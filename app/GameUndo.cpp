@@ -71,7 +71,7 @@ void TGameSession::Undo()
     TCheckedGame game = TCheckedGame::Check(*this, snapshot.Game, &snapshot);
     game.Play(*this);
     GameLoaded();
-    ReadGameExtras(snapshot.Game);
+    ReadAutoSaveKeys(snapshot.Game);
     UpdatePlayClock();
     ShowPlayTime();
 }

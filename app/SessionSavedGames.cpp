@@ -137,7 +137,7 @@ TGameSnapshot TGameSession::SnapshotGame(const QString& path)
 {
     TGameSnapshot snapshot {
         MakeSavedGame(path, TGameHeader {imageFile_, Petals->FLevel, PuzzleList->FBoard->Enabled(), scaledFit_},
-                      [this](TIniFile& ini) { WriteGameExtras(ini); }),
+                      [this](TIniFile& ini) { WriteAutoSaveKeys(ini); }),
         FormThumbnail ? FormThumbnail->Image->Picture() : TBitmap(),
         form_.ImageGame->Picture(),
         !scaledFit_.isEmpty(),
@@ -145,7 +145,7 @@ TGameSnapshot TGameSession::SnapshotGame(const QString& path)
     return snapshot;
 }
 
-void TGameSession::WriteGameExtras(TIniFile& ini)
+void TGameSession::WriteAutoSaveKeys(TIniFile& ini)
 {
     const qint64 ms = std::min<qint64>(playClock_.ElapsedMs(), std::numeric_limits<int>::max());
     ini.WriteInteger(kAutoSaveSection, kPlayTimeKey, static_cast<int>(ms));
@@ -157,7 +157,7 @@ void TGameSession::WriteGameExtras(TIniFile& ini)
     WriteStack(ini, kBoxStack, PuzzleList->FBox);
 }
 
-void TGameSession::ReadGameExtras(const TIniFile& ini)
+void TGameSession::ReadAutoSaveKeys(const TIniFile& ini)
 {
     playClock_.SetElapsedMs(std::max(0, ini.ReadInteger(kAutoSaveSection, kPlayTimeKey, 0)));
     gameKind_.Petals = std::max(0, ini.ReadInteger(kAutoSaveSection, kPetalsKey, gameKind_.Petals));
@@ -190,7 +190,7 @@ void TGameSession::RestoreAutoSave()
         TCheckedGame game = TCheckedGame::Check(*this, ini);
         game.Play(*this);
         GameLoaded();
-        ReadGameExtras(ini);
+        ReadAutoSaveKeys(ini);
         // The setup page, one click from the game.
         ToSetup();
         ShowPlayTime();

@@ -1,6 +1,6 @@
 // No game is lost: a write that fails, a file that cannot be restored, a command that throws a
 // game in progress away.
-#include "GameExtrasFixture.h"
+#include "GameSessionFixture.h"
 
 #include "unit/WriteFault.h"
 
@@ -28,7 +28,7 @@ QStringList TemporaryFiles(const QString& folder)
 
 const QString kUndoHint = QStringLiteral("Ctrl+Z — вернуть прежнюю игру");
 
-class KeptGameTest : public GameExtrasTest {
+class KeptGameTest : public GameSessionTest {
 protected:
     // Every piece of a game in play: where it lies, how it faces, what lies above it, the clock.
     struct Game {

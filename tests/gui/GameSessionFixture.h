@@ -39,7 +39,7 @@ inline std::vector<PieceState> Pieces()
     return pieces;
 }
 
-class GameExtrasTest : public PlayerDataFixture {
+class GameSessionTest : public PlayerDataFixture {
 protected:
     void SetUp() override
     {

@@ -1,6 +1,6 @@
-#include "GameExtrasFixture.h"
+#include "GameSessionFixture.h"
 
-TEST_F(GameExtrasTest, EdgesGathersTheBorderPiecesOnTheGamePageOnlyAndF5IsDeadOnTheSetupPage)
+TEST_F(GameSessionTest, EdgesGathersTheBorderPiecesOnTheGamePageOnlyAndF5IsDeadOnTheSetupPage)
 {
     OpenPicture("sea/c.bmp");
     Key(Qt::Key_F3);
@@ -45,7 +45,7 @@ TEST_F(GameExtrasTest, EdgesGathersTheBorderPiecesOnTheGamePageOnlyAndF5IsDeadOn
     EXPECT_EQ(Pieces(), onSetup);
 }
 
-TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlusItsOwnKeys)
+TEST_F(GameSessionTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlusItsOwnKeys)
 {
     form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
@@ -71,7 +71,7 @@ TEST_F(GameExtrasTest, TheAutosaveIsWrittenAfterAChangeAndHoldsWhatSaveWritesPlu
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
 }
 
-TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
+TEST_F(GameSessionTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
 {
     form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
@@ -90,7 +90,7 @@ TEST_F(GameExtrasTest, NoAutosaveIsWrittenWhileAPieceIsHeld)
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(AutoSaveFile()), 10000);
 }
 
-TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndItsPlayTime)
+TEST_F(GameSessionTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndItsPlayTime)
 {
     form->Session().AutoSave()->DelayMs = 60'000; // only the quit writes
     OpenPicture("sea/c.bmp");
@@ -134,7 +134,7 @@ TEST_F(GameExtrasTest, TheGameComesBackAfterQuittingInStateBWithEveryPieceAndIts
     EXPECT_TRUE(form->Session().PlayClock().Running());
 }
 
-TEST_F(GameExtrasTest, AnUnspilledGameComesBackUnspilled)
+TEST_F(GameSessionTest, AnUnspilledGameComesBackUnspilled)
 {
     OpenPicture("sea/a.bmp");
     Quit();
@@ -144,7 +144,7 @@ TEST_F(GameExtrasTest, AnUnspilledGameComesBackUnspilled)
     EXPECT_EQ(PuzzleList->Count(), 4);
 }
 
-TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesTheTime)
+TEST_F(GameSessionTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesTheTime)
 {
     form->Session().AutoSave()->DelayMs = 30;
     OpenPicture("sea/a.bmp");
@@ -176,7 +176,7 @@ TEST_F(GameExtrasTest, TheAutosaveGoesWhenThePuzzleIsSolvedAndTheHintBarGivesThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(GameExtrasTest, AnAutosaveThatDoesNotLoadIsSetAsideAndThePlayerIsToldOnce)
+TEST_F(GameSessionTest, AnAutosaveThatDoesNotLoadIsSetAsideAndThePlayerIsToldOnce)
 {
     struct Case {
         const char* what;
@@ -233,7 +233,7 @@ TEST_F(GameExtrasTest, AnAutosaveThatDoesNotLoadIsSetAsideAndThePlayerIsToldOnce
     }
 }
 
-TEST_F(GameExtrasTest, WithoutAWritableDataFolderTheGameGoesOnAndSaysSoOnce)
+TEST_F(GameSessionTest, WithoutAWritableDataFolderTheGameGoesOnAndSaysSoOnce)
 {
     // A folder that cannot be made: its parent is a file.
     const QString blocker = QDir(data.path()).filePath("file");
@@ -260,7 +260,7 @@ TEST_F(GameExtrasTest, WithoutAWritableDataFolderTheGameGoesOnAndSaysSoOnce)
     EXPECT_EQ(errors.size(), 1);
 }
 
-TEST_F(GameExtrasTest, ACrashLosesNoMoreThanTheChangesOfTheLastFewSeconds)
+TEST_F(GameSessionTest, ACrashLosesNoMoreThanTheChangesOfTheLastFewSeconds)
 {
     // What a kill leaves on disk is the last write: a change is there once its delay has passed.
     OpenPicture("sea/a.bmp");
@@ -285,7 +285,7 @@ static void Activate(QWidget* window)
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << qPrintable(window->objectName());
 }
 
-TEST_F(GameExtrasTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
+TEST_F(GameSessionTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
 {
     QWidget other;
     other.setGeometry(10, 10, 50, 50);
@@ -315,7 +315,7 @@ TEST_F(GameExtrasTest, TheClockRunsOnlyWhileASpilledGameShowsInTheActiveWindow)
     }
 }
 
-TEST_F(GameExtrasTest, TheClockAddsUpOnlyRunningTimeAndACutStartsItAfresh)
+TEST_F(GameSessionTest, TheClockAddsUpOnlyRunningTimeAndACutStartsItAfresh)
 {
     OpenPicture("sea/a.bmp");
     QTest::qWait(150);
@@ -332,7 +332,7 @@ TEST_F(GameExtrasTest, TheClockAddsUpOnlyRunningTimeAndACutStartsItAfresh)
     EXPECT_EQ(form->Session().PlayClock().ElapsedMs(), 0);
 }
 
-TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn)
+TEST_F(GameSessionTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn)
 {
     form->Session().AutoSave()->DelayMs = 20;
     OpenPicture("sea/a.bmp");
@@ -363,7 +363,7 @@ TEST_F(GameExtrasTest, AFolderThatStopsTakingFilesIsReportedOnceAndTheGameGoesOn
 
 // "Переворачивать" says how the held game's pieces were spilled, whatever it showed before: after
 // "Продолжить игру", after "Восстановить игру" and after the autosave comes back at the next start.
-TEST_F(GameExtrasTest, TheTurningSwitchShowsTheHeldGameAfterContinueRestoreAndAutosave)
+TEST_F(GameSessionTest, TheTurningSwitchShowsTheHeldGameAfterContinueRestoreAndAutosave)
 {
     const QString file = QDir(dir.path()).filePath("held.puz");
     for (const bool turning : {true, false}) {
