@@ -39,27 +39,21 @@ public:
     ~TFormMain() override;
 
     // Header.
-    TPanel* PanelHeader = nullptr;
     TGraphButton* GraphButtonIcon = nullptr;
-    TPanel* PanelCaption = nullptr;
     TImage* ImageTitle = nullptr;
-    TPanel* PanelSysButtons = nullptr;
     TGraphButton* GraphButtonMinimize = nullptr;
     TGraphButton* GraphButtonClose = nullptr;
     // Main area and its pages.
     TNotebook* NotebookGame = nullptr;
     // "Setup" page.
-    TPanel* PanelListButtons = nullptr;
     TGraphButton* GraphButtonHome = nullptr;
     TGraphButton* GraphButtonUp = nullptr;
     TGraphButton* GraphButtonDown = nullptr;
     TGraphButton* GraphButtonEnd = nullptr;
-    TPanel* PanelOptions = nullptr;
     TAnimate* Animate = nullptr;
     TGraphButton* GraphButtonLevelLow = nullptr;
     TGraphButton* GraphButtonLevelNormal = nullptr;
     TGraphButton* GraphButtonLevelHigh = nullptr;
-    TPanel* PanelPetalButtons = nullptr;
     // "Game" page.
     TPanel* PanelBox = nullptr;
     TPanel* PanelBorder = nullptr;
@@ -67,7 +61,6 @@ public:
     TPaintBox* PaintBoxGrids = nullptr;
     TImage* ImageGame = nullptr;
     // Command bar.
-    TPanel* PanelButtons = nullptr;
     TNotebook* NotebookButtons = nullptr;
     TGraphButton* GraphButtonGame = nullptr;
     TGraphButton* GraphButtonContinue = nullptr;
@@ -80,12 +73,10 @@ public:
     TGraphButton* GraphButtonThumbnail = nullptr;
     TGraphButton* GraphButtonGridbubbles = nullptr;
     TGraphButton* GraphButtonRotate = nullptr;
-    TPanel* PanelButtonQuit = nullptr;
     TGraphButton* GraphButtonQuit = nullptr;
     QAction* ItemReset = nullptr;
     QAction* ItemSpill = nullptr;
     QAction* ItemShuffleBox = nullptr;
-    QAction* ItemLoadImage = nullptr;
 
     // The game: its state, picture, clock and commands.
     TGameSession& Session() const { return *session_; }
@@ -189,6 +180,15 @@ private:
     // The components that only the window itself reaches; the hot-key table (PopupMenuHotKeys) is
     // never shown, only its shortcuts work.
     TPanel* PanelIcon = nullptr;
+    TPanel* PanelHeader = nullptr;
+    TPanel* PanelCaption = nullptr;
+    TPanel* PanelSysButtons = nullptr;
+    TPanel* PanelListButtons = nullptr;
+    TPanel* PanelOptions = nullptr;
+    TPanel* PanelPetalButtons = nullptr;
+    TPanel* PanelButtons = nullptr;
+    TPanel* PanelButtonQuit = nullptr;
+    QAction* ItemLoadImage = nullptr;
     TPanel* PanelMain = nullptr;
     TPanel* PanelList = nullptr;
     TPanel* PanelSelectGame = nullptr;

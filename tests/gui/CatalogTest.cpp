@@ -1,6 +1,7 @@
 #include "SetupPageFixture.h"
 
 #include "gui/ScreenColours.h"
+#include "gui/WindowParts.h"
 #include "toolkit/Panel.h"
 
 #include <QBuffer>
@@ -89,7 +90,7 @@ TEST_F(CatalogTest, StartUpListsTheFirstThemeBesideItsPictures)
     // Right to left: paging buttons, picture grid, spacer, theme grid.
     EXPECT_EQ(Catalog().DrawGridFiles()->width(), 140);
     EXPECT_EQ(Catalog().DrawGridFiles()->ColWidths(0), 136);
-    EXPECT_EQ(Catalog().DrawGridFiles()->geometry().right() + 1, form->PanelListButtons->geometry().left());
+    EXPECT_EQ(Catalog().DrawGridFiles()->geometry().right() + 1, Part<TPanel>(*form, "PanelListButtons")->geometry().left());
     EXPECT_EQ(Catalog().PanelFoldersOffset()->width(), 3);
     EXPECT_EQ(Catalog().DrawGridFolders()->geometry().right() + 4, Catalog().DrawGridFiles()->geometry().left());
     EXPECT_EQ(Catalog().DrawGridFolders()->ColWidths(0), Catalog().DrawGridFolders()->width() - 4);

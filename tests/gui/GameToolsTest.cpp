@@ -3,6 +3,7 @@
 #include "app/AutoSave.h"
 #include "controls/GraphButton.h"
 #include "gui/ScreenColours.h"
+#include "gui/WindowParts.h"
 #include "toolkit/Image.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Notebook.h"
@@ -38,7 +39,7 @@ TEST_F(GameToolsTest, SortByColourAndFaintPictureJoinTheCommandBarOfTheGamePageA
     EXPECT_FALSE(OnScreen(form->GraphButtonSortByColour).intersects(OnScreen(form->GraphButtonFaintPicture)));
     // Right after "Края", and clear of the exit button on a screen 1024 px wide.
     EXPECT_EQ(form->PanelButtonSort->geometry().left(), form->PanelButtonEdges->geometry().right() + 1);
-    EXPECT_LT(form->PanelButtonSort->geometry().right(), 1024 - form->PanelButtonQuit->width());
+    EXPECT_LT(form->PanelButtonSort->geometry().right(), 1024 - Part<TPanel>(*form, "PanelButtonQuit")->width());
     EXPECT_EQ(form->GraphButtonFaintPicture->Style(), gbl_CheckBox);
     EXPECT_FALSE(form->GraphButtonFaintPicture->Checked());
     // The buttons of the described bar stay where they were.

@@ -5,6 +5,7 @@
 
 #include "app/PictureFit.h"
 #include "controls/GraphButton.h"
+#include "gui/WindowParts.h"
 #include "res/TitleArt.h"
 #include "toolkit/Image.h"
 #include "toolkit/Panel.h"
@@ -115,7 +116,7 @@ TEST_F(HighDensityWindowTest, ArtworkIsDrawnForTheScreensRatio)
     }
     const TImage* title = form->ImageTitle;
     const QImage sharpTitle = TitlePicture(ratio);
-    const QPoint titleAt = InShot(form->PanelCaption, title->BoundsRect().topLeft()
+    const QPoint titleAt = InShot(Part<TPanel>(*form, "PanelCaption"), title->BoundsRect().topLeft()
                                                           + QPoint(title->Width() / 2 - TitlePictureWidth / 2,
                                                                    title->Height() / 2 - TitlePictureHeight / 2));
     for (int y = 0; y < sharpTitle.height(); ++y)

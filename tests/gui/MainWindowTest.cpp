@@ -2,6 +2,7 @@
 
 #include "controls/GraphButton.h"
 #include "gui/ScreenColours.h"
+#include "gui/WindowParts.h"
 #include "toolkit/Application.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -33,14 +34,14 @@ std::vector<int> Animate(TFormMain& form, const QString& hint)
 TEST_F(MainWindowTest, TheLayoutFollowsTheDesign)
 {
     EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_EQ(form->PanelHeader->height(), 42);
-    EXPECT_EQ(form->PanelButtons->height(), 56);
+    EXPECT_EQ(Part<TPanel>(*form, "PanelHeader")->height(), 42);
+    EXPECT_EQ(Part<TPanel>(*form, "PanelButtons")->height(), 56);
     EXPECT_EQ(form->HintBar().PanelHints()->height(), 32);
     EXPECT_EQ(form->HintBar().PanelHints()->geometry().bottom(), form->height() - 1);
-    EXPECT_EQ(form->PanelButtons->geometry().bottom(), form->height() - 33);
+    EXPECT_EQ(Part<TPanel>(*form, "PanelButtons")->geometry().bottom(), form->height() - 33);
     EXPECT_EQ(form->NotebookButtons->width(), 571);
-    EXPECT_EQ(form->PanelSysButtons->width(), 74);
-    EXPECT_EQ(form->PanelOptions->width(), 252);
+    EXPECT_EQ(Part<TPanel>(*form, "PanelSysButtons")->width(), 74);
+    EXPECT_EQ(Part<TPanel>(*form, "PanelOptions")->width(), 252);
     EXPECT_EQ(form->PanelBox->width(), 168);
     EXPECT_EQ(form->GraphButtonQuit->BoundsRect(), QRect(0, 6, 73, 42));
     EXPECT_EQ(form->GraphButtonSave->BoundsRect(), QRect(386, 9, 107, 40));
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, HotKeysAreNamedAsTheyWork)
          QKeySequence(Qt::Key_F10)},
         {form->GraphButtonQuit, "Выход (Alt+X)|Завершить работу программы", Item("ItemQuit"),
          QKeySequence(Qt::ALT | Qt::Key_X)},
-        {nullptr, "", form->ItemLoadImage, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)},
+        {nullptr, "", form->findChild<QAction*>("ItemLoadImage"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)},
         {nullptr, "", Item("ItemPaste"), QKeySequence(Qt::CTRL | Qt::Key_V)},
         {nullptr, "", Item("ItemUndo"), QKeySequence(Qt::CTRL | Qt::Key_Z)},
     };
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, GameHotKeysWorkOnlyOnTheGamePage)
     EXPECT_EQ(form->NotebookGame->PageIndex(), 0);
     EXPECT_EQ(form->NotebookButtons->PageIndex(), 0);
     EXPECT_FALSE(form->ItemReset->isEnabled());
-    QSignalSpy load(form->ItemLoadImage, &QAction::triggered);
+    QSignalSpy load(form->findChild<QAction*>("ItemLoadImage"), &QAction::triggered);
     QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(load.count(), 1);
 }

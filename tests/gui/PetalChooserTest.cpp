@@ -1,6 +1,7 @@
 #include "SetupPageFixture.h"
 
 #include "gui/ScreenColours.h"
+#include "gui/WindowParts.h"
 #include "res/PetalMasks.h"
 #include "toolkit/Panel.h"
 
@@ -62,7 +63,7 @@ TEST_F(PetalChooserTest, StartsOnAllWithoutTouchingTheChoice)
     EXPECT_EQ(List()->Columns(), 2);
     EXPECT_EQ(List()->Cursor, crHandPoint);
     EXPECT_EQ(List()->Hint, QStringLiteral("Выбор формы лепестков для разрезания картинки"));
-    EXPECT_EQ(List()->geometry(), form->PanelPetalButtons->AdjustClientRect());
+    EXPECT_EQ(List()->geometry(), Part<TPanel>(*form, "PanelPetalButtons")->AdjustClientRect());
 }
 
 TEST_F(PetalChooserTest, ItemsShareTheHeightInTwoColumns)
