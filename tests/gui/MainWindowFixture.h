@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldButtons.h"
+
 #include "app/Dialogs.h"
 #include "app/FormMain.h"
 #include "app/GameSession.h"
@@ -113,6 +115,8 @@ protected:
 
     void TearDown() override
     {
+        LetGoOfHeldButtons(form.get());
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetErrorReporter(oldReporter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldButtons.h"
+
 #include "app/Dialogs.h"
 #include "app/FormMain.h"
 #include "controls/GraphButton.h"
@@ -42,6 +44,8 @@ protected:
 
     void TearDown() override
     {
+        LetGoOfHeldButtons(form.get());
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetErrorReporter(oldReporter);
