@@ -8,9 +8,6 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game
 s=$(shot_until setup-page thumbnail_shown) || { echo "no thumbnail at (647, 125)" >&2; exit 1; }
-# lib.sh's key waits for the pointer to arrive each time, which takes long when it is there already.
-pointer_to 5 5
-key() { xdotool key "$@"; }
 # Before any key nothing is framed: the level buttons' corners show their dark outline.
 expect_pixel "$s" 794 214 "0,40,40"
 

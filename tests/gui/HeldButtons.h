@@ -6,10 +6,13 @@
 #include <QTest>
 #include <QWidget>
 
-// Lets go, over `window`, of every button Qt still believes down.
+#include <gtest/gtest.h>
+
+// Lets go, over `window`, of every button Qt still believes down, and checks that none is left.
 inline void LetGoOfHeldButtons(QWidget* window)
 {
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         if (QGuiApplication::mouseButtons() & button)
             QTest::mouseRelease(window, button);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }

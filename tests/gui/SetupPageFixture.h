@@ -45,7 +45,6 @@ protected:
     void TearDown() override
     {
         LetGoOfHeldButtons(form.get());
-        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetErrorReporter(oldReporter);

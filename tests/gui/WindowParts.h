@@ -3,11 +3,14 @@
 #include <QObject>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 template <class T>
 T* Part(const QObject& window, const QString& name)
 {
     for (T* part : window.findChildren<T*>())
         if (part->Name == name)
             return part;
+    ADD_FAILURE() << "the window has no part named " << name.toStdString();
     return nullptr;
 }
