@@ -7,22 +7,26 @@ OUT_DIR="${E2E_OUT_DIR:-$(dirname "$GAME")/e2e-shots}"
 mkdir -p "$OUT_DIR"
 
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-            DISPLAY_NUM=$n
-            break
-        fi
-    done
+    # Xvfb picks a free display itself and writes its number once it listens (-displayfd): a number
+    # chosen here from the lock files could be taken by another test run between the look and the
+    # start.
+    local numfile
+    numfile=$(mktemp)
     # -noreset: by default the server resets whenever its last client leaves (the probe below, a
     # game that quits before the next starts), and a game connecting during that reset fails.
-    Xvfb ":$DISPLAY_NUM" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$DISPLAY_NUM"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+    for _ in $(seq 300); do
+        if DISPLAY_NUM=$(grep -m1 -x '[0-9]\+' "$numfile"); then
+            rm -f "$numfile"
+            export DISPLAY=":$DISPLAY_NUM"
+            xdpyinfo >/dev/null 2>&1 && return 0
+            break
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
+    rm -f "$numfile"
     echo "Xvfb did not start" >&2
     return 1
 }
