@@ -4,16 +4,16 @@
 # bar and go away and come back with the main window.
 source "$(dirname "$0")/lib.sh"
 
-# Starts a game from the first catalog picture and checks the hint button.
+# Starts a game from the first catalog picture and checks the hint button; waits until the hint
+# window shows the picture.
 open_hint() {
     pointer_to 647 125
     xdotool click --repeat 2 --delay 80 1
-    sleep 1.5
-    BEFORE=$(shot "$1-before")
+    # The picture cut on the game page (720 x 540, x 66 .. 785), as it lies under the hint window.
+    picture_cut() { game_page_shown "$1" && [[ $(colours_in "$1" 720x540+66+91) -gt 1000 ]]; }
+    BEFORE=$(shot_until "$1-before" picture_cut) || { echo "the double click did not cut the picture" >&2; return 1; }
     click_at 434 707                       # "Подсказка" (407, 7, 54 x 40 on the bar at y 680)
-    sleep 0.5
-    HINT=$(wait_window "^Подсказка$" 50) || { echo "the hint window did not appear" >&2; return 1; }
-    sleep 0.5
+    HINT=$(window_of "$GAME_PID" "^Подсказка$") || { echo "the hint window did not appear" >&2; return 1; }
 }
 
 # The client area of a window as "x y width height".
@@ -49,47 +49,51 @@ quit_game
 openbox >/dev/null 2>&1 &
 OPENBOX_PID=$!
 trap 'kill "$OPENBOX_PID" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_until wm_running || { echo "openbox did not start" >&2; exit 1; }
 start_game
 open_hint wm
-# Client 140 x 100; the frame as the window manager reports it: centred, its bottom on the hint bar.
+# Client 140 x 100; the frame as the window manager reports it once it has framed the window:
+# centred, its bottom on the hint bar.
+framed() { xprop -id "$HINT" _NET_FRAME_EXTENTS | grep -q '= '; }
+wait_until framed || { echo "openbox gave the hint window no frame" >&2; exit 1; }
 read -r L R T B < <(xprop -id "$HINT" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
-[[ -n "$T" ]] || { echo "openbox gave the hint window no frame" >&2; exit 1; }
-expect_client "$((512 - (140 + L + R) / 2 + L)) $((768 - 32 - (100 + T + B) + T)) 140 100" "under openbox"
+WANT="$((512 - (140 + L + R) / 2 + L)) $((768 - 32 - (100 + T + B) + T)) 140 100"
+placed() { [[ "$(client_of "$HINT")" == "$WANT" ]]; }
+wait_until placed || true
+expect_client "$WANT" "under openbox"
 xprop -id "$HINT" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$WINDOW")" \
     || { echo "the hint window does not belong to the main window" >&2; exit 1; }
 
 # A pixel in the middle of the hint shows the picture, not the command bar beneath it.
 read -r X Y W H < <(client_of "$HINT")
 PX=$((X + W / 2)) PY=$((Y + H / 2))
-SHOWN=$(pixel "$(shot wm-shown)" $PX $PY)
-[[ "$SHOWN" != "$(pixel "$BEFORE" $PX $PY)" ]] || { echo "the hint window is not on top" >&2; exit 1; }
-# Still on top after a click on the board.
+hint_drawn() { [[ "$(pixel "$1" $PX $PY)" != "$(pixel "$BEFORE" $PX $PY)" ]]; }
+s=$(shot_until wm-shown hint_drawn) || { echo "the hint window is not on top" >&2; exit 1; }
+SHOWN=$(pixel "$s" $PX $PY)
+# Still on top after a click on the board, once the game has handled it.
 click_at 300 300
+all_handled
 expect_pixel "$(shot wm-after-click)" $PX $PY "$SHOWN"
 
 # Minimising the game takes the hint window along; restoring brings both back.
 click_at 965 21                            # the header's minimise button
-sleep 0.5
-! mapped "$HINT" || { echo "the hint window stayed on the desktop" >&2; exit 1; }
-! mapped "$WINDOW" || { echo "the main window did not minimise" >&2; exit 1; }
+unmapped() { ! mapped "$1"; }
+wait_until unmapped "$WINDOW" || { echo "the main window did not minimise" >&2; exit 1; }
+wait_until unmapped "$HINT" || { echo "the hint window stayed on the desktop" >&2; exit 1; }
 xdotool windowactivate "$WINDOW"
-sleep 1
-mapped "$HINT" || { echo "the hint window did not come back" >&2; exit 1; }
-expect_pixel "$(shot wm-restored)" $PX $PY "$SHOWN"
+wait_until mapped "$HINT" || { echo "the hint window did not come back" >&2; exit 1; }
+hint_back() { expect_pixel "$1" $PX $PY "$SHOWN"; }
+shot_until wm-restored hint_back >/dev/null || { echo "the hint window came back without its picture on top" >&2; exit 1; }
 
 # Closed by the window manager it only hides, and the hint button follows: one click shows it.
 shown() {
     xdotool search --onlyvisible --name "^Подсказка$" >/dev/null 2>&1
 }
 xdotool windowactivate --sync "$HINT" key alt+F4
-sleep 0.5
-! shown || { echo "the hint window did not close" >&2; exit 1; }
+hidden() { ! shown; }
+wait_until hidden || { echo "the hint window did not close" >&2; exit 1; }
 click_at 434 707
-sleep 0.5
-shown || { echo "the hint button did not follow the closed window" >&2; exit 1; }
+wait_until shown || { echo "the hint button did not follow the closed window" >&2; exit 1; }
 quit_game
 echo "1 passed, 0 failed"

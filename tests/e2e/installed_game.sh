@@ -14,14 +14,17 @@ cd "$WORK/elsewhere"
 
 start_xvfb
 start_game
-sleep 1
-s=$(shot installed-setup-page)
 # The first thumbnail of the first theme (x 577 .. 716) and the clip's first frame (top right).
-for point in "647 125" "893 110"; do
-    got=$(pixel "$s" $point)
-    [[ "$got" != "0,120,120" && "$got" != "0,144,144" && "$got" != "0,128,128" ]] || {
-        echo "nothing drawn at ($point): $got" >&2; exit 1; }
-done
+catalog_and_clip_drawn() {
+    local point got
+    setup_page_shown "$1" || return 1
+    for point in "647 125" "893 110"; do
+        got=$(pixel "$1" $point)
+        [[ "$got" != "0,120,120" && "$got" != "0,144,144" && "$got" != "0,128,128" ]] || {
+            echo "nothing drawn at ($point): $got" >&2; return 1; }
+    done
+}
+s=$(shot_until installed-setup-page catalog_and_clip_drawn) || { catalog_and_clip_drawn "$s"; exit 1; }
 # No error box beside the main window (a missing clip or catalog would open one).
 if xdotool search --onlyvisible --name "^Qarvelo$" >/dev/null 2>&1; then
     echo "an error box is open" >&2; exit 1
@@ -35,9 +38,11 @@ theme=$(ls "$WORK/stage/usr/share/qarvelo/Pict" | head -n1)
 picture=$(ls "$WORK/stage/usr/share/qarvelo/Pict/$theme" | head -n1)
 cp "$WORK/stage/usr/share/qarvelo/Pict/$theme/$picture" "моя картинка.bmp"
 start_game "моя картинка.bmp"
-sleep 1
-s=$(shot installed-picture)
-expect_pixel "$s" 936 300 "0,96,96"       # the game page: the box, still empty
+# The game page: the picture on the board (720 x 540 at x 66 .. 785), the box still empty.
+picture_cut() {
+    game_page_shown "$1" && [[ $(colours_in "$1" 720x540+66+91) -gt 1000 ]] && expect_pixel "$1" 936 300 "0,96,96"
+}
+s=$(shot_until installed-picture picture_cut) || { picture_cut "$s"; echo "the picture was not cut on the game page" >&2; exit 1; }
 key alt+x
 answer_question Return
 wait_game_exit

@@ -33,21 +33,22 @@ key Tab
 framed load 8 688 >/dev/null               # "Загрузить"
 key Return
 
+# The game page, with the picture cut on the board (at 720 x 540, centred: x 66 .. 785).
 board_shows_picture() {
-    [[ $(convert "$1" -crop 600x400+150+150 +repage -format "%k" info:) -gt 1000 ]]
+    game_page_shown "$1" && [[ $(colours_in "$1" 600x400+150+150) -gt 1000 ]]
 }
-s=$(shot_until game-page board_shows_picture) || { echo "no picture on the board" >&2; exit 1; }
+s=$(shot_until game-page board_shows_picture) || { echo "no picture on the game page's board" >&2; exit 1; }
 expect_pixel "$s" 0 688 "0,40,40"          # nothing framed on the new page
 key Tab Tab
 framed spill 103 686 >/dev/null           # "Рассыпать"
 key Return
 box_filled() {
-    [[ $(convert "$1" -crop 160x600+855+50 +repage -format "%k" info:) -gt 1000 ]]
+    game_page_shown "$1" && [[ $(colours_in "$1" 160x600+855+50) -gt 1000 ]]
 }
 shot_until spilled box_filled >/dev/null || { echo "the box stays empty after Enter on Рассыпать" >&2; exit 1; }
 
 key F10
-sleep 0.5
+shot_until setup-again setup_page_shown >/dev/null || { echo "F10 did not go back to the setup page" >&2; exit 1; }
 key shift+Tab                              # back from where the keys were: "Сохранить игру"
 framed save 386 689 >/dev/null
 key shift+Tab shift+Tab

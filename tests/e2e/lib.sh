@@ -43,24 +43,46 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# How long a wait for what the game shows or does lasts before the test gives up, in seconds: long
+# enough for a machine busy with other work (E2E_WAIT sets another).
+WAIT_LIMIT="${E2E_WAIT:-30}"
+
+# Runs the command that follows until it passes, for up to WAIT_LIMIT seconds; fails if it never
+# does.
+wait_until() {
+    local end=$((SECONDS + WAIT_LIMIT))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
+# Starts the game with the given arguments and waits until its window is drawn over the whole
+# screen and has the keyboard (the X server's input focus), so that the keys that follow reach it.
 start_game() {
     QT_QPA_PLATFORM=xcb "$GAME" "$@" &
     GAME_PID=$!
-    WINDOW=$(wait_window " Qarvelo" 100) || { echo "the game window did not appear" >&2; return 1; }
-    sleep 0.5
+    WINDOW=$(window_of "$GAME_PID" " Qarvelo") || { echo "the game window did not appear" >&2; return 1; }
+    shot_until started window_drawn >/dev/null || { echo "the game window was not drawn" >&2; return 1; }
+    wait_focus "$WINDOW" || { echo "the game window did not get the keyboard" >&2; return 1; }
 }
 
-# Prints the first visible window whose name matches PATTERN, waiting up to TRIES tenths of a
-# second for it; fails when none shows.
-wait_window() {
-    local id
-    for _ in $(seq "$2"); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+# Prints the first visible window of process PID whose name matches PATTERN, waiting for it; fails
+# when none shows.
+window_of() {
+    local id end=$((SECONDS + WAIT_LIMIT))
+    while ((SECONDS < end)); do
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
 }
+
+# Waits until a window has the X server's input focus: a window just shown is given it only once
+# the game has seen it mapped, and a key sent before goes to the window that had it.
+has_focus() { [[ "$(xdotool getwindowfocus -f 2>/dev/null)" == "$1" ]]; }
+wait_focus() { wait_until has_focus "$1"; }
 
 shot() {
     /usr/bin/import -window root "$OUT_DIR/$1.png"
@@ -68,27 +90,67 @@ shot() {
 }
 
 # Takes screenshot NAME again and again until the command that follows passes on it (given the
-# screenshot's path last), for up to ten seconds: what the game draws after a click or a key may
-# take longer on a slow or busy machine. Prints the last screenshot's path; fails if none passed.
+# screenshot's path last), for up to WAIT_LIMIT seconds: what the game draws after a click or a key
+# may take long on a slow or busy machine. Prints the last screenshot's path; fails if none passed.
 shot_until() {
-    local name=$1 s=""
+    local name=$1 s="" end=$((SECONDS + WAIT_LIMIT))
     shift
-    for _ in $(seq 40); do
+    while :; do
         # SHOOTER names another way to take the screenshot (a Wayland session's own).
         if s=$("${SHOOTER:-shot}" "$name") && "$@" "$s" >/dev/null 2>&1; then
             echo "$s"
             return 0
         fi
-        sleep 0.25
+        ((SECONDS < end)) || break
+        sleep 0.2
     done
     echo "$s"
     return 1
+}
+
+screen_width() { echo "${SCREEN_SIZE%x*}"; }
+screen_height() { echo "${SCREEN_SIZE#*x}"; }
+
+# Whether a screenshot shows the game's window drawn over the whole screen: the teal of its edges on
+# all four sides. Before its first paint the screen shows the bare server's black and white.
+# All in device pixels: one logical pixel is QT_SCALE_FACTOR of them.
+window_drawn() {
+    local w h d=${QT_SCALE_FACTOR:-1}
+    w=$(screen_width) h=$(screen_height)
+    expect_pixel "$1" $((100 * d)) "$d" "0,120,120" && expect_pixel "$1" "$d" $((h / 2)) "0,120,120" &&
+        expect_pixel "$1" $((w - 2 * d)) $((h / 2)) "0,120,120" && expect_pixel "$1" $((w / 2)) $((h - 2 * d)) "0,120,120"
+}
+
+# The top of the command bar on the screen: 56 pixels above the hint bar, which is 32 high.
+bar_top() { echo $(($(screen_height) - 88 * ${QT_SCALE_FACTOR:-1})); }
+
+# Which page the window shows, told by three points of the command bar 20 px below its top (x 111,
+# 243 and 600, in logical pixels): the setup page's buttons leave the bar bare there, the game page's buttons
+# ("Рассыпать", "Перемешать ящик" and "Края") cover them with their teal face.
+setup_page_shown() {
+    local y x d=${QT_SCALE_FACTOR:-1}
+    y=$(($(bar_top) + 20 * d))
+    for x in 111 243 600; do
+        expect_pixel "$1" $((x * d)) "$y" "0,96,96" || return 1
+    done
+}
+game_page_shown() {
+    local y x got d=${QT_SCALE_FACTOR:-1}
+    y=$(($(bar_top) + 20 * d))
+    for x in $((111 * d)) $((243 * d)) $((600 * d)); do
+        got=$(pixel "$1" "$x" "$y")
+        [[ $got =~ ^0,([0-9]+),([0-9]+)$ && ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" && ${BASH_REMATCH[1]} -gt 100 ]] || {
+            echo "pixel ($x, $y) of $1 is $got, not a button's face" >&2
+            return 1
+        }
+    done
 }
 
 # Whether a screenshot of the setup page on a 1024 x 768 screen shows the first thumbnail of the
 # first theme, which fills the top row of the picture column (x 577 .. 716).
 thumbnail_shown() {
     local got
+    setup_page_shown "$1" || return 1
     got=$(pixel "$1" 647 125)
     [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]]
 }
@@ -135,8 +197,25 @@ key() {
     xdotool key "$@"
 }
 
+# Waits until the game has handled all the input sent to it so far. The pointer goes onto the quit
+# button at the command bar's right end, whose look changes under the pointer: the game gets to
+# that move only after everything sent before it. Then the pointer goes back to the corner. MOVER
+# names another way to move the pointer (a Wayland session's own), as SHOOTER does for screenshots.
+all_handled() {
+    local x y area before d=${QT_SCALE_FACTOR:-1}
+    x=$(($(screen_width) - 38 * d)) y=$(($(bar_top) + 26 * d))
+    area="$((40 * d))x$((24 * d))+$((x - 20 * d))+$((y - 12 * d))"
+    "${MOVER:-pointer_to}" 5 5
+    before=$("${SHOOTER:-shot}" handled-before)
+    "${MOVER:-pointer_to}" "$x" "$y"
+    button_lit() { [[ $(changed_in "$before" "$1" "$area") -gt 100 ]]; }
+    shot_until handled button_lit >/dev/null || { echo "the game did not get to a pointer move" >&2; return 1; }
+    "${MOVER:-pointer_to}" 5 5
+}
+
 wait_game_exit() {
-    for _ in $(seq 100); do
+    local end=$((SECONDS + WAIT_LIMIT))
+    while ((SECONDS < end)); do
         kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID"; local rc=$?; GAME_PID=""; return $rc; }
         sleep 0.1
     done
@@ -144,54 +223,56 @@ wait_game_exit() {
     return 1
 }
 
-# Answers the game's question box with a key (Return for the default "Да", Escape for "Нет").
+# Ends the game as a crash would and waits until its windows have left the screen.
+kill_game() {
+    kill "${1:--9}" "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+    wait_until no_window_named "$GAME_PID" . || { echo "the killed game's window stays" >&2; return 1; }
+    GAME_PID=""
+}
+
+# Answers the game's question box with a key (Return for the default "Да", Escape for "Нет"), once
+# the box has the keyboard.
 answer_question() {
-    local box=""
-    for _ in $(seq 50); do
-        box=$(xdotool search --onlyvisible --name "^Qarvelo$" 2>/dev/null | grep -v "^$WINDOW$" | head -n1 || true)
-        [[ -n "$box" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$box" ]] || { echo "no question box appeared" >&2; return 1; }
+    local box
+    box=$(window_of "$GAME_PID" "^Qarvelo$") || { echo "no question box appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
     pointer_to $((X + WIDTH / 2)) $((Y + 5))
-    sleep 0.2
+    wait_focus "$box" || { echo "the question box did not get the keyboard" >&2; return 1; }
     xdotool key "$1"
 }
 
-# Presses at one screen point, drags in small steps to another, and releases there.
+# Presses at one screen point, drags in small steps to another, and releases there, at about a
+# hand's pace, so that the game sees the moves between the press and the release one by one.
 drag() {
     local x0=$1 y0=$2 x1=$3 y1=$4 steps=8 i
     pointer_to "$x0" "$y0"
-    sleep 0.1
     xdotool mousedown 1
     for i in $(seq 1 $steps); do
         pointer_to $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
         sleep 0.03
     done
-    sleep 0.1
     xdotool mouseup 1
-    sleep 0.2
 }
 
 click_at() {
     pointer_to "$1" "$2"
-    sleep 0.1
     xdotool click "${3:-1}"
-    sleep 0.3
 }
 
-# Types a file name into the file dialog that has just opened and accepts it.
+# Types a file name into the file dialog NAME that has just opened, once it has the keyboard, accepts
+# it and waits until the dialog has closed.
 choose_file() {
     local box
-    box=$(wait_window "$1" 50) || { echo "no dialog \"$1\" appeared" >&2; return 1; }
+    box=$(window_of "$GAME_PID" "$1") || { echo "no dialog \"$1\" appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
     pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    sleep 0.3
+    wait_focus "$box" || { echo "the dialog \"$1\" did not get the keyboard" >&2; return 1; }
     xdotool type --delay 5 "$2"
     xdotool key Return
-    sleep 0.5
+    wait_until no_window_named "$GAME_PID" "$1" || { echo "the dialog \"$1\" stays open" >&2; return 1; }
 }
+no_window_named() { [[ -z "$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null)" ]]; }
 
 # Writes DIR/picture.bmp, 120 x 120 in four colours, and DIR/game.puz, a saved game of it at the
 # low level (2 x 2 pieces: cells of 60, petal margins of 20) with all four pieces spilled into the

@@ -55,8 +55,7 @@ start_xvfb
 for photo in portrait.jpg portrait.heic; do
     start_game "$WORK/$photo"
     s=$(shot_until "${photo/./-}" upright_on_board) || { echo "$photo is not upright on the board" >&2; report "$s"; exit 1; }
-    kill "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null || true
-    GAME_PID=""
+    # Gone from the screen before the next starts, which shows the same blocks.
+    kill_game
 done
 echo "both photos lie upright on the board"

@@ -15,10 +15,11 @@ BOX=164x626+853+47                         # the box inside its bevel
 # Double click on the top picture: cut at the low level and shown assembled on the board.
 pointer_to 647 125
 xdotool click --repeat 2 --delay 80 1
+# The picture column of the setup page lies inside PICTURE too: the game page must show.
 picture_shown() {
-    [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]
+    game_page_shown "$1" && [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]
 }
-s=$(shot_until cut picture_shown) || true
+s=$(shot_until cut picture_shown) || { echo "the double click did not cut the picture on the game page" >&2; exit 1; }
 expect_pixel "$s" 936 300 "0,96,96"       # the box is still empty
 n=$(colours_in "$s" "$BOX")
 [[ $n -eq 1 ]] || { echo "the box holds $n colours before the spill" >&2; exit 1; }
@@ -40,21 +41,28 @@ n=$(colours_in "$spilled" "$BOX")
 # Move a few pieces from the box onto the board: each leaves the box (which shows what lay under
 # it) and shows up where it was dropped. The piece was held by its 60 px core and snaps at most
 # half a cell away, so its core lands inside the 181 x 181 square around the drop point. The box is
-# filled at random: a press where no piece's core lies moves nothing, so the next point along is
-# tried; and the piece taken may have shown no more than a sliver between the pieces above it, so
-# the box may change by a few pixels, but never by none.
+# filled at random: a press where no piece's core lies moves nothing, so after a few seconds
+# without a change the next point along is tried; and the piece taken may have shown no more than
+# a sliver between the pieces above it, so the box may change by a few pixels, but never by none.
+# A drop the game shows only after those seconds is still counted at the next try.
+piece_moved() {
+    [[ $(changed_in "$before" "$1" "$BOX") -ge 1 &&
+        $(changed_in "$before" "$1" "181x181+$((x1 - 90))+$((y1 - 90))") -ge 2000 ]]
+}
 before=$spilled
 for y in 120 260 400 540; do
     x1=$((200 + y)) y1=$((120 + y / 2))
+    moved=""
     for x0 in 936 911 961 886 986; do
         drag "$x0" "$y" "$x1" "$y1"
-        after=$(shot "drag-$y")
-        left=$(changed_in "$before" "$after" "$BOX")
-        arrived=$(changed_in "$before" "$after" "181x181+$((x1 - 90))+$((y1 - 90))")
-        [[ $left -eq 0 && $arrived -eq 0 ]] || break
+        if after=$(WAIT_LIMIT=3 shot_until "drag-$y" piece_moved); then
+            moved=1
+            break
+        fi
     done
-    if [[ $left -lt 1 || $arrived -lt 2000 ]]; then
-        echo "the drag from ($x0, $y) to ($x1, $y1) changed $left pixels in the box, $arrived on the board" >&2
+    if [[ -z $moved ]]; then
+        echo "no drag from the box at y $y to ($x1, $y1) moved a piece: $(changed_in "$before" "$after" "$BOX") pixels changed in the box," \
+            "$(changed_in "$before" "$after" "181x181+$((x1 - 90))+$((y1 - 90))") on the board" >&2
         exit 1
     fi
     before=$after
@@ -63,10 +71,11 @@ shot in-progress >/dev/null
 
 # Back to the setup page and save the game.
 key F10
-sleep 0.5
+shot_until back-to-setup setup_page_shown >/dev/null || { echo "F10 did not go back to the setup page" >&2; exit 1; }
 click_at 439 709                           # "Сохранить игру" (386, 9, 107 x 40 on the bar at y 680)
 choose_file "Сохранить игру" "$WORK/mine"
-for _ in $(seq 30); do [[ -s "$WORK/mine.puz" ]] && break; sleep 0.2; done
+# The game is written whole under its name at once (a temporary file renamed), so a file there is complete.
+wait_until test -s "$WORK/mine.puz" || { echo "the game was not saved" >&2; exit 1; }
 grep -q $'^Count=108\r$' "$WORK/mine.puz" || { echo "the saved game lacks its 108 pieces" >&2; head "$WORK/mine.puz" >&2; exit 1; }
 grep -q $'^Spilled=1\r$' "$WORK/mine.puz"
 key alt+x

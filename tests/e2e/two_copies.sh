@@ -13,20 +13,24 @@ BLUE="40,40,200"
 /usr/bin/convert -size 120x120 xc:"rgb($BLUE)" BMP3:"$WORK/blue.bmp"
 DATA="$XDG_DATA_HOME/qarvelo"
 
-# Starts a copy and waits for its own window; GAME_PID and WINDOW name that copy from then on.
+# Starts a copy and waits until its own window shows what CONDITION (the first argument, a check
+# of a screenshot) expects and has the keyboard; GAME_PID and WINDOW name that copy from then on. A
+# copy's window drawn over another's is told by what it shows, not by the teal they share.
 start_copy() {
+    local condition=$1
+    shift
     QT_QPA_PLATFORM=xcb "$GAME" "$@" &
     GAME_PID=$!
     COPIES+=("$GAME_PID")
-    WINDOW=""
-    for _ in $(seq 100); do
-        WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" --name " Qarvelo" 2>/dev/null | head -n1 || true)
-        [[ -n "$WINDOW" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$WINDOW" ]] || { echo "the window of copy $GAME_PID did not appear" >&2; return 1; }
-    sleep 0.5
+    WINDOW=$(window_of "$GAME_PID" " Qarvelo") || { echo "the window of copy $GAME_PID did not appear" >&2; return 1; }
+    shot_until "copy-$GAME_PID" "$condition" >/dev/null || { echo "copy $GAME_PID does not show what $condition expects" >&2; return 1; }
+    wait_focus "$WINDOW" || { echo "copy $GAME_PID did not get the keyboard" >&2; return 1; }
 }
+
+# The board shows a picture of one colour, cut: its middle on a 1024 x 768 screen is (426, 361).
+board_shows() { game_page_shown "$2" && expect_pixel "$2" 426 361 "$1"; }
+board_red() { board_shows "$RED" "$1"; }
+board_blue() { board_shows "$BLUE" "$1"; }
 
 # The share of the box's pixels in a colour, as a number from 0 to 1.
 box_share() {
@@ -51,6 +55,7 @@ quit_both() {
     quit_copy
     GAME_PID=$1 WINDOW=$2
     click_at 200 300
+    wait_focus "$WINDOW" || { echo "the copy left did not get the keyboard from a click" >&2; return 1; }
     quit_copy
 }
 
@@ -65,17 +70,16 @@ continue_game() {
     # "Продолжить игру" on the setup page's command bar (114, 8, 126 x 40; the bar starts at y 680).
     click_at 177 708
     pointer_to 5 5
-    sleep 0.5
 }
 
 start_xvfb
 
 # The red game, then the blue one in a second copy over it; each spills its picture into the box.
-start_copy "$WORK/red.bmp"
+start_copy board_red "$WORK/red.bmp"
 RED_PID=$GAME_PID RED_WINDOW=$WINDOW
 key F3
 shot_until red-spilled box_shows "$RED" "$BLUE" >/dev/null || { echo "the red copy shows no red pieces" >&2; exit 1; }
-start_copy "$WORK/blue.bmp"
+start_copy board_blue "$WORK/blue.bmp"
 key F3
 shot_until blue-spilled box_shows "$BLUE" "$RED" >/dev/null || { echo "the blue copy shows no blue pieces" >&2; exit 1; }
 
@@ -84,11 +88,11 @@ quit_both "$RED_PID" "$RED_WINDOW"
 both_kept || { ls -la "$DATA" >&2; echo "a game was not kept" >&2; exit 1; }
 
 # The first start brings back the game quit last, red; the second, while the first runs, blue.
-start_copy
+start_copy setup_page_shown
 FIRST_PID=$GAME_PID FIRST_WINDOW=$WINDOW
 continue_game
 shot_until first-start box_shows "$RED" "$BLUE" >/dev/null || { echo "the first start did not bring back the red game" >&2; exit 1; }
-start_copy
+start_copy setup_page_shown
 continue_game
 shot_until second-start box_shows "$BLUE" "$RED" >/dev/null || { echo "the second start did not bring back the blue game" >&2; exit 1; }
 

@@ -17,11 +17,7 @@ export XDG_RUNTIME_DIR="$WESTON_DIR" WAYLAND_DISPLAY="qarvelo-e2e-$$"
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
     --debug --idle-time=0 >"$OUT_DIR/weston.log" 2>&1 &
 WESTON_PID=$!
-for _ in $(seq 100); do
-    [[ -S "$WESTON_DIR/$WAYLAND_DISPLAY" ]] && break
-    sleep 0.1
-done
-[[ -S "$WESTON_DIR/$WAYLAND_DISPLAY" ]] || { echo "weston did not start" >&2; exit 1; }
+wait_until test -S "$WESTON_DIR/$WAYLAND_DISPLAY" || { echo "weston did not start" >&2; exit 1; }
 
 # Takes a screenshot of the whole output; prints its path.
 wl_shot() {
@@ -42,10 +38,11 @@ PIPE="$WESTON_DIR/input"
 mkfifo "$PIPE"
 # Held open here too, so that a write never waits for the game to open its end.
 exec 3<>"$PIPE"
+# Sends a command to the game; the plugin runs each in a turn of the game's event loop of its own.
 send() {
     echo "$*" >&3
-    sleep 0.5
 }
+wl_move() { send move "$1" "$2"; }
 
 WORK="$E2E_HOME/pictures"
 mkdir -p "$WORK"
@@ -74,6 +71,7 @@ HINT=$(wl_shot_until wayland-hint hint_in_place) || { hint_in_place "$HINT"; ech
 
 # A click on the board leaves it on top.
 send click 300 300
+MOVER=wl_move SHOOTER=wl_shot all_handled
 hint_in_place "$(wl_shot wayland-hint-after-click)" || { echo "the hint window went under the board" >&2; exit 1; }
 
 # Its close box hides it, and the hint button follows: one click shows it again.

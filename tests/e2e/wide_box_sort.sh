@@ -12,6 +12,7 @@ start_game
 # The first thumbnail of the first theme tops the picture column (x 1473 .. 1612).
 thumbnail_shown() {
     local got
+    setup_page_shown "$1" || return 1
     got=$(pixel "$1" 1543 125)
     [[ "$got" != "0,120,120" && "$got" != "0,144,144" ]]
 }
@@ -23,7 +24,7 @@ xdotool click --repeat 2 --delay 80 1
 # The picture, 720 x 540, centred on the 1741 px board: x 514 .. 1233.
 PICTURE=720x540+514+247
 picture_shown() {
-    [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]
+    game_page_shown "$1" && [[ $(colours_in "$1" "$PICTURE") -gt 1000 ]]
 }
 s=$(shot_until wide-cut picture_shown) || { echo "the picture was not cut" >&2; exit 1; }
 expect_pixel "$s" 1800 500 "0,96,96"       # the empty box
@@ -42,7 +43,8 @@ s=$(shot_until wide-widened box_widened) || {
 }
 expect_pixel "$s" 1005 300 "0,96,96"
 SETTINGS="$XDG_DATA_HOME/qarvelo/settings.ini"
-grep -q $'^Screen 0=1920x1080\r$' "$SETTINGS" && grep -q $'^Width 0=914\r$' "$SETTINGS" || {
+width_kept() { grep -q $'^Screen 0=1920x1080\r$' "$SETTINGS" && grep -q $'^Width 0=914\r$' "$SETTINGS"; }
+wait_until width_kept || {
     echo "the settings do not hold the new width:" >&2
     cat "$SETTINGS" >&2
     exit 1
@@ -61,18 +63,16 @@ spilled=$(shot_until wide-spilled spill_shown) || {
 }
 
 # Sorting moves the box's pieces and nothing on the board; sorting the sorted box changes nothing.
+# The box is read once the game has handled the key and drawn all it does for it.
 key F6
-box_sorted() {
-    [[ $(changed_in "$spilled" "$1" "$BOX") -gt 10000 ]]
-}
-sorted=$(shot_until wide-sorted box_sorted) || { echo "the box did not change when sorted" >&2; exit 1; }
+all_handled
+sorted=$(shot wide-sorted)
+n=$(changed_in "$spilled" "$sorted" "$BOX")
+[[ $n -gt 10000 ]] || { echo "sorting changed only $n pixels of the box" >&2; exit 1; }
 n=$(changed_in "$spilled" "$sorted" "$WIDE_PICTURE")
 [[ $n -eq 0 ]] || { echo "sorting changed $n pixels of the board" >&2; exit 1; }
+# The second sort is told to have been handled by the next step's faint picture.
 key F6
-sleep 1
-again=$(shot wide-sorted-again)
-n=$(changed_in "$sorted" "$again" "$BOX")
-[[ $n -eq 0 ]] || { echo "sorting the same box again changed $n pixels" >&2; exit 1; }
 # Bands run from the top: the hues come first, the greys last, so the box's top rows are more
 # colourful than its bottom rows.
 saturation() {
@@ -81,14 +81,15 @@ saturation() {
 top=$(saturation "$sorted" 900x120+1008+50) bottom=$(saturation "$sorted" 900x120+1008+860)
 [[ $top -gt $bottom ]] || { echo "the top rows (saturation $top) are not more colourful than the bottom ($bottom)" >&2; exit 1; }
 
-# "Фон" (on the command bar at x 727 .. 780) shows the picture faintly on the emptied board.
+# "Фон" (on the command bar at x 727 .. 780) shows the picture faintly on the emptied board; the
+# box stays as the first sort left it, which the second, handled before, did not change either.
 click_at 754 1019
 faint_shown() {
     [[ $(colours_in "$1" "$WIDE_PICTURE") -gt 200 ]]
 }
 s=$(shot_until wide-faint faint_shown) || { echo "no faint picture on the board" >&2; exit 1; }
-n=$(changed_in "$again" "$s" "$BOX")
-[[ $n -eq 0 ]] || { echo "the faint picture changed $n pixels of the box" >&2; exit 1; }
+n=$(changed_in "$sorted" "$s" "$BOX")
+[[ $n -eq 0 ]] || { echo "sorting the sorted box again or the faint picture changed $n pixels of the box" >&2; exit 1; }
 
 key alt+x
 answer_question Return

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -39,12 +40,33 @@ void TScriptedInput::ReadCommands()
             break;
         pending_.append(buffer, n);
     }
-    for (qsizetype end; (end = pending_.indexOf('\n')) >= 0;) {
-        const QString command = QString::fromUtf8(pending_.left(end)).trimmed();
-        pending_.remove(0, end + 1);
-        if (!command.isEmpty())
-            Run(command);
+    RunNext();
+}
+
+void TScriptedInput::RunNext()
+{
+    // QTest runs the event loop between the key and mouse events of a command, and so this too:
+    // the next command waits until the one being sent is through, unless that one has opened a
+    // modal box, whose own loop runs until the command that closes it comes.
+    if (running_ && QGuiApplication::modalWindow() == modalBefore_) {
+        QTimer::singleShot(10, this, &TScriptedInput::RunNext);
+        return;
     }
+    const qsizetype end = pending_.indexOf('\n');
+    if (end < 0)
+        return;
+    const QString command = QString::fromUtf8(pending_.left(end)).trimmed();
+    pending_.remove(0, end + 1);
+    if (pending_.contains('\n'))
+        QTimer::singleShot(0, this, &TScriptedInput::RunNext);
+    const bool outerRunning = running_;
+    QWindow* const outerModal = modalBefore_;
+    running_ = true;
+    modalBefore_ = QGuiApplication::modalWindow();
+    if (!command.isEmpty())
+        Run(command);
+    running_ = outerRunning;
+    modalBefore_ = outerModal;
 }
 
 QWindow* TScriptedInput::Target()
@@ -74,6 +96,8 @@ void TScriptedInput::Run(const QString& command)
         const QPoint at(words[1].toInt(), words[2].toInt());
         QTest::mouseMove(window, at);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    } else if (words.size() == 3 && words[0] == QLatin1String("move")) {
+        QTest::mouseMove(window, QPoint(words[1].toInt(), words[2].toInt()));
     } else if (words.size() == 2 && words[0] == QLatin1String("key")) {
         const QKeySequence keys(words[1]);
         if (keys.isEmpty()) {
