@@ -3,8 +3,8 @@
 # with one click: the pieces lie where they were left. Then the game is killed a few seconds
 # after a move, as in a crash, and the move is still there at the next start.
 source "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'cleanup; rm -rf "$WORK"' EXIT
+# The game's files lie in the home folder, where the game's file dialogs open.
+WORK="$HOME"
 
 write_small_game "$WORK"
 

@@ -260,17 +260,20 @@ click_at() {
     xdotool click "${3:-1}"
 }
 
-# Types a file name into the file dialog NAME that has just opened, once it has the keyboard, accepts
-# it and waits until the dialog has closed.
+# Types the name of FILE into the file dialog NAME that has just opened, once it has the keyboard,
+# accepts it and waits until the dialog has closed. FILE lies in the home folder, where the game's
+# dialogs open while the player has none of their own: a whole path typed makes the dialog change
+# folders as the slashes come, and on a busy machine it may clear the name typed after them.
 choose_file() {
     local box
+    [[ "$(dirname "$2")" == "$HOME" ]] || { echo "choose_file: $2 is not in the home folder $HOME" >&2; return 1; }
     box=$(window_of "$GAME_PID" "$1") || { echo "no dialog \"$1\" appeared" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$box")"
     pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     wait_focus "$box" || { echo "the dialog \"$1\" did not get the keyboard" >&2; return 1; }
-    xdotool type --delay 5 "$2"
+    xdotool type --delay 5 "$(basename "$2")"
     xdotool key Return
-    wait_until no_window_named "$GAME_PID" "$1" || { echo "the dialog \"$1\" stays open" >&2; return 1; }
+    wait_until no_window_named "$GAME_PID" "$1" || { echo "the dialog \"$1\" stays open: $(shot dialog-stays)" >&2; return 1; }
 }
 no_window_named() { [[ -z "$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null)" ]]; }
 

@@ -2,8 +2,8 @@
 # A player starts a game from the shipped catalog by double-clicking a picture, cuts it, spills
 # it, moves a few pieces (checking the board and the box on screen) and saves the game through the dialog.
 source "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'cleanup; rm -rf "$WORK"' EXIT
+# The game's files lie in the home folder, where the game's file dialogs open.
+WORK="$HOME"
 
 start_xvfb
 start_game

@@ -2,8 +2,8 @@
 # A player restores a saved game through the dialog, drags every piece from the box to its home
 # cell and sees the whole picture when the last one lands.
 source "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'cleanup; rm -rf "$WORK"' EXIT
+# The game's files lie in the home folder, where the game's file dialogs open.
+WORK="$HOME"
 
 write_small_game "$WORK"
 
